@@ -1,0 +1,39 @@
+#pragma once
+// The nebula command line.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nebula {
+
+struct ScreenshotRequest {
+    std::string path;
+    double seconds = 0;  // scene time at which the picture is taken
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 1;
+    std::string dataDir;  // empty: the user's data folder
+    std::vector<ScreenshotRequest> screenshots;
+    bool showcase = false;
+    std::optional<int> level;  // 1-based, as players count
+    bool autoplay = false;
+    bool verbose = false;
+    int width = 540;
+    int height = 960;
+};
+
+// Parses argv. Returns an exit code when the program should stop now (help, version or a
+// bad option, with the message already written to out or err); nothing when it should run.
+std::optional<int> parseOptions(int argc, const char* const* argv, Options& options, std::ostream& out,
+                                std::ostream& err);
+
+// "shot.png@2.5" -> {"shot.png", 2.5}; nothing when malformed.
+std::optional<ScreenshotRequest> parseScreenshot(const std::string& text);
+
+}  // namespace nebula

@@ -1,0 +1,115 @@
+#pragma once
+// Weak references to scene objects and components that test false once the target is gone.
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class Transform;
+
+struct LifeToken {
+    bool alive = true;
+};
+using Life = std::shared_ptr<LifeToken>;
+
+// Base of everything a Ref can point at.
+class Lifetime {
+public:
+    Lifetime() : life_(std::make_shared<LifeToken>()) {}
+    // A copy is a new thing with a life of its own.
+    Lifetime(const Lifetime&) : life_(std::make_shared<LifeToken>()) {}
+    Lifetime& operator=(const Lifetime&) { return *this; }
+    const Life& life() const { return life_; }
+    bool alive() const { return life_->alive; }
+
+protected:
+    friend class Runtime;
+    void markDead() { life_->alive = false; }
+
+private:
+    Life life_;
+};
+
+namespace detail {
+
+// While an object tree is being copied, every Ref copied along with it is noted here so
+// that references pointing inside the copied tree can be moved to the copy afterwards.
+struct CloneMap {
+    std::unordered_map<const SceneObject*, SceneObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+};
+
+struct CloneContext {
+    struct Entry {
+        void* ref;
+        void (*patch)(void* ref, const CloneMap& map);
+    };
+    std::vector<Entry> refs;
+};
+
+extern thread_local CloneContext* activeClone;
+
+SceneObject* remapObject(const CloneMap& map, const SceneObject* p);
+Component* remapComponent(const CloneMap& map, const Component* p);
+const Life& lifeOf(const SceneObject* p);
+const Life& lifeOf(const Component* p);
+const Life& lifeOf(const Transform* p);
+Transform* remapTransform(const CloneMap& map, const Transform* p);
+
+}  // namespace detail
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p), life_(p ? detail::lifeOf(p) : Life()) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(o.get()) {}
+
+    Ref(const Ref& o) : ptr_(o.ptr_), life_(o.life_) { noteCopy(); }
+    Ref& operator=(const Ref& o) = default;
+    Ref(Ref&& o) noexcept = default;
+    Ref& operator=(Ref&& o) noexcept = default;
+
+    T* get() const { return (ptr_ && life_->alive) ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    void reset() { ptr_ = nullptr; life_.reset(); }
+    // Same target, alive or not.
+    bool refersTo(const T* p) const { return ptr_ == p && ptr_ != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+
+private:
+    template <class>
+    friend class Ref;
+
+    void noteCopy() {
+        if (detail::activeClone && ptr_) detail::activeClone->refs.push_back({this, &Ref::patch});
+    }
+    static void patch(void* self, const detail::CloneMap& map) {
+        auto* r = static_cast<Ref*>(self);
+        if (!r->ptr_) return;
+        T* moved = nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            moved = static_cast<T*>(detail::remapComponent(map, r->ptr_));
+        } else if constexpr (std::is_same_v<SceneObject, T>) {
+            moved = detail::remapObject(map, r->ptr_);
+        } else if constexpr (std::is_same_v<Transform, T>) {
+            moved = detail::remapTransform(map, r->ptr_);
+        }
+        if (moved) *r = Ref(moved);
+    }
+
+    T* ptr_ = nullptr;
+    Life life_;
+};
+
+}  // namespace engine

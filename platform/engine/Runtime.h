@@ -1,0 +1,182 @@
+#pragma once
+// Owns the scene objects, the clock, the random generator, the store and the services,
+// and steps one frame in the documented order.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Random.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+class PreferenceStore;
+
+// Work that runs once a frame after the components' own (the contacts, for one).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void step(Runtime& runtime) = 0;
+};
+
+class Runtime {
+public:
+    explicit Runtime(std::uint64_t seed = 1);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime the game's static helpers talk to; the newest one made is current.
+    static Runtime* current();
+    void makeCurrent();
+
+    // --- objects ---
+    SceneObject& createObject(const std::string& name, SceneObject* parent = nullptr);
+    // At the template's own position and rotation.
+    SceneObject* instantiate(const Template& tmpl);
+    // At a world position and rotation, optionally under a parent.
+    SceneObject* instantiate(const Template& tmpl, Vec3 position, float rotation, SceneObject* parent = nullptr);
+    // Under a parent, at the template's position taken as local.
+    SceneObject* instantiate(const Template& tmpl, SceneObject* parent);
+    // Copies a live object with its components and children; references inside the
+    // copied tree point into the copy.
+    SceneObject* cloneObject(const SceneObject& source, SceneObject* parent = nullptr);
+    // Takes effect at the end of the frame (or after the delay, in scene time).
+    void destroy(SceneObject* object, double delaySeconds = 0);
+    void keepAcrossLoads(SceneObject& object);
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    std::size_t objectCount() const { return objects_.size(); }
+    SceneObject* find(const std::string& name) const;  // first active object of that name
+    std::vector<SceneObject*> findWithTag(const std::string& tag) const;
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o->alive() && o->activeInHierarchy())
+                for (T* c : o->getComponents<T>()) out.push_back(c);
+        return out;
+    }
+
+    // Components added inside a build wait for its end before their hooks run.
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+    bool building() const { return buildDepth_ > 0; }
+
+    // --- scenes ---
+    void registerScene(int index, const std::string& name, std::function<void(Runtime&)> build);
+    // Inside a frame the load happens at its end; outside, at once.
+    void loadScene(int index);
+    void loadScene(const std::string& name);
+    int activeSceneIndex() const { return activeScene_; }
+    std::string activeSceneName() const;
+    bool hasScene(int index) const { return scenes_.count(index) != 0; }
+
+    // --- time ---
+    const Time& time() const { return time_; }
+    float timeScale() const { return time_.timeScale; }
+    void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    // One frame of the given real duration.
+    void step(double seconds = kDefaultFrame);
+    void runFrames(long long frames, double seconds = kDefaultFrame);
+    void runSeconds(double seconds, double frame = kDefaultFrame);
+    static constexpr double kDefaultFrame = 1.0 / 60.0;
+    bool inFrame() const { return inFrame_; }
+
+    Random& random() { return random_; }
+    PreferenceStore& prefs();
+    void setPrefs(std::unique_ptr<PreferenceStore> store);
+
+    // --- services and systems ---
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T& setService(std::shared_ptr<T> value) {
+        T& ref = *value;
+        services_[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(value));
+        return ref;
+    }
+    void addSystem(System* system);
+    void removeSystem(System* system);
+
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- used by components ---
+    RoutineHandle startRoutineFor(Component& owner, Routine routine);
+    std::shared_ptr<RoutineState> startRoutineState(const Component& owner, Routine routine);
+    void stopRoutinesOf(const Component& owner);
+    void stopRoutine(const RoutineHandle& handle);
+    void addDelayedCall(Component& owner, double seconds, const std::string& name, std::function<void()> fn);
+    void cancelDelayedCall(const Component& owner, const std::string& name);
+    void cancelDelayedCallsOf(const Component& owner);
+    bool hasDelayedCall(const Component& owner, const std::string& name) const;
+    void queueStart(Component& component);
+    void queueCreate(Component& component);
+    std::uint64_t nextSequence() { return ++sequence_; }
+
+    // Destroys every object now, persistent ones too (used on quit and by tests).
+    void clear();
+
+private:
+    struct DelayedCall {
+        const Component* owner;
+        Life ownerLife;
+        std::string name;
+        double due;
+        long long createdFrame;
+        std::uint64_t sequence;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+    struct SceneDef {
+        std::string name;
+        std::function<void(Runtime&)> build;
+    };
+
+    void runStarts();
+    void runFrameHooks();
+    void runDue();
+    void endOfFrame();
+    void flushDestroyed();
+    void destroyNow(SceneObject& root);
+    void doLoadScene(int index);
+    void resume(RoutineState& state);
+    SceneObject* copyTree(const SceneObject& source, SceneObject* parent, detail::CloneMap& map);
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Ref<Component>> pendingCreate_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<DelayedCall> calls_;
+    std::vector<System*> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::map<int, SceneDef> scenes_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    Random random_;
+    Time time_;
+    int buildDepth_ = 0;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    std::uint64_t sequence_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "platform/engine/SceneObject.h"
+
+#include "platform/engine/Runtime.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Runtime& runtime, std::string objectName)
+    : name(std::move(objectName)), runtime_(&runtime), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+    if (transform_.parent_) transform_.parent_->detachChild(&transform_);
+    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent_)
+        if (!t->owner_->active_) return false;
+    return true;
+}
+
+SceneObject* SceneObject::parent() const { return transform_.parent_ ? transform_.parent_->owner_ : nullptr; }
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
+    const bool wasActive = activeInHierarchy();
+    transform_.setParent(newParent ? &newParent->transform_ : nullptr, keepWorld);
+    if (newParent && newParent->persistent_) persistent_ = true;
+    const bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) propagateActive(nowActive);
+}
+
+SceneObject* SceneObject::child(int index) const {
+    Transform* t = transform_.child(index);
+    return t ? t->owner_ : nullptr;
+}
+
+SceneObject* SceneObject::findChild(const std::string& childName) const {
+    for (Transform* c : transform_.children_)
+        if (c->owner_->name == childName) return c->owner_;
+    return nullptr;
+}
+
+void SceneObject::setActive(bool active) {
+    if (active == active_) return;
+    const bool wasActive = activeInHierarchy();
+    active_ = active;
+    const bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) propagateActive(nowActive);
+}
+
+// Walks the subtree whose effective activity just changed.
+void SceneObject::propagateActive(bool nowActive) {
+    if (!alive()) return;
+    if (nowActive) {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            if (c.destroyed_) continue;
+            if (!c.created_) {
+                if (runtime_->building()) {
+                    runtime_->queueCreate(c);
+                    continue;
+                }
+                c.created_ = true;
+                c.onCreate();
+            }
+            if (c.enabled_ && !c.enableNotified_ && activeInHierarchy()) {
+                c.enableNotified_ = true;
+                c.onEnable();
+                runtime_->queueStart(c);
+            }
+        }
+    } else {
+        for (auto& cp : components_) {
+            Component& c = *cp;
+            runtime_->stopRoutinesOf(c);
+            if (c.enableNotified_) {
+                c.enableNotified_ = false;
+                c.onDisable();
+            }
+        }
+    }
+    // Copy: hooks may reparent children.
+    const std::vector<Transform*> kids = transform_.children_;
+    for (Transform* k : kids)
+        if (k->owner_->active_) k->owner_->propagateActive(nowActive);
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    if (runtime_->building()) {
+        runtime_->queueCreate(c);
+        return;
+    }
+    if (!activeInHierarchy()) return;
+    c.created_ = true;
+    c.onCreate();
+    if (c.enabled_ && !c.enableNotified_ && !c.destroyed_ && activeInHierarchy()) {
+        c.enableNotified_ = true;
+        c.onEnable();
+        runtime_->queueStart(c);
+    }
+}
+
+}  // namespace engine

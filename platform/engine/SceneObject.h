@@ -1,0 +1,112 @@
+#pragma once
+// A thing in a scene: name, tag, active flag, transform and an ordered list of components.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+
+class Runtime;
+
+class SceneObject : public Lifetime {
+public:
+    SceneObject(Runtime& runtime, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Runtime& runtime() const { return *runtime_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    bool destroyRequested() const { return destroyRequested_; }
+
+    SceneObject* parent() const;
+    void setParent(SceneObject* parent, bool keepWorld = true);
+    int childCount() const { return transform_.childCount(); }
+    SceneObject* child(int index) const;
+    // First direct child with this name.
+    SceneObject* findChild(const std::string& childName) const;
+
+    // Adds a component. Outside a build it is created (and enabled) at once when the
+    // object is active; inside a template or scene build the hooks wait for the build's end.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        component->cloner_ = &cloneAs<T>;
+        attach(std::move(component));
+        return ref;
+    }
+
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object included; skips inactive objects unless asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (Transform* c : transform_.children())
+            if (auto* t = c->object().getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent())
+            if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Runtime;
+    friend class Component;
+
+    template <class T>
+    static std::unique_ptr<Component> cloneAs(const Component& c) {
+        if constexpr (std::is_copy_constructible_v<T>) {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        } else {
+            return nullptr;
+        }
+    }
+    void attach(std::unique_ptr<Component> component);
+    void propagateActive(bool nowActive);
+
+    Runtime* runtime_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool destroyRequested_ = false;
+    bool persistent_ = false;
+};
+
+template <class T>
+T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// Touches and keys as the game reads them each frame. A backend (or a scripted source in
+// tests and the bot) feeds raw finger and key events; beginFrame() turns them into phases.
+// Screen positions are logical pixels with the origin at the bottom left, y up.
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Space, Escape, Back, Pause, F11, Enter, Count };
+
+class Input {
+public:
+    // --- read by the game ---
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& getTouch(int index) const;
+    const std::vector<Touch>& touches() const { return touches_; }
+    // Pressed during the last frame's events.
+    bool keyDown(Key key) const;
+
+    // --- fed by backends and scripted sources ---
+    // Called once at the start of each frame, after the raw events of the frame were fed.
+    void beginFrame();
+    void fingerDown(int fingerId, Vec2 position);
+    void fingerMove(int fingerId, Vec2 position);
+    void fingerUp(int fingerId, Vec2 position);
+    void cancelAll();
+    void pressKey(Key key);
+
+private:
+    struct Raw;
+    std::vector<Touch> touches_;
+    struct Pending {
+        int fingerId;
+        Vec2 position;
+        int kind;  // 0 down, 1 move, 2 up, 3 cancel
+    };
+    std::vector<Pending> pending_;
+    bool keys_[static_cast<int>(Key::Count)] = {};
+    bool pendingKeys_[static_cast<int>(Key::Count)] = {};
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+int TextureStore::add(const std::string& name, PixelImage image) {
+    images_.push_back(Entry{name, std::move(image), 1});
+    return static_cast<int>(images_.size()) - 1;
+}
+
+const PixelImage* TextureStore::image(int id) const {
+    if (id < 0 || id >= count()) return nullptr;
+    return &images_[static_cast<std::size_t>(id)].image;
+}
+
+const std::string& TextureStore::name(int id) const {
+    static const std::string none;
+    if (id < 0 || id >= count()) return none;
+    return images_[static_cast<std::size_t>(id)].name;
+}
+
+std::uint64_t TextureStore::version(int id) const {
+    if (id < 0 || id >= count()) return 0;
+    return images_[static_cast<std::size_t>(id)].version;
+}
+
+void TextureStore::replace(int id, PixelImage image) {
+    if (id < 0 || id >= count()) return;
+    auto& e = images_[static_cast<std::size_t>(id)];
+    e.image = std::move(image);
+    ++e.version;
+}
+
+SpritePtr TextureStore::addSprite(Sprite sprite) {
+    auto p = std::make_shared<const Sprite>(std::move(sprite));
+    sprites_.push_back(p);
+    return p;
+}
+
+SpritePtr TextureStore::sprite(const std::string& name) const {
+    for (const auto& s : sprites_)
+        if (s->name == name) return s;
+    return nullptr;
+}
+
+}  // namespace engine
