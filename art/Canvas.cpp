@@ -1,0 +1,153 @@
+#include "art/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace art {
+
+namespace {
+
+// One box pass along a line of n values spaced by `stride`; outside counts as empty.
+void boxLine(const float* src, float* dst, int n, int stride, int r) {
+    const float inv = 1.0f / static_cast<float>(2 * r + 1);
+    float sum = 0.0f;
+    for (int i = 0; i <= r && i < n; ++i) sum += src[i * stride];
+    for (int i = 0; i < n; ++i) {
+        dst[i * stride] = sum * inv;
+        const int add = i + r + 1;
+        const int sub = i - r;
+        if (add < n) sum += src[add * stride];
+        if (sub >= 0) sum -= src[sub * stride];
+    }
+}
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+
+} // namespace
+
+Canvas::Canvas(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
+
+void Canvas::clear(Color c) {
+    const Pixel p{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+    std::fill(pixels_.begin(), pixels_.end(), p);
+}
+
+void Canvas::flipVertical() {
+    for (int y = 0; y < height_ / 2; ++y)
+        std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, y)),
+                         pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, y) + static_cast<std::size_t>(width_)),
+                         pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, height_ - 1 - y)));
+}
+
+void Canvas::flipHorizontal() {
+    for (int y = 0; y < height_; ++y) {
+        auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, y));
+        std::reverse(row, row + width_);
+    }
+}
+
+void Canvas::draw(const Canvas& src, float x, float y, float scale, float opacity) {
+    if (scale <= 0.0f) return;
+    const int x0 = std::max(0, static_cast<int>(std::floor(x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(x + static_cast<float>(src.width()) * scale)));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(y + static_cast<float>(src.height()) * scale)));
+    const float inv = 1.0f / scale;
+    for (int py = y0; py < y1; ++py) {
+        const float sy = (static_cast<float>(py) + 0.5f - y) * inv - 0.5f;
+        const int iy = static_cast<int>(std::floor(sy));
+        const float fy = sy - static_cast<float>(iy);
+        for (int px = x0; px < x1; ++px) {
+            const float sx = (static_cast<float>(px) + 0.5f - x) * inv - 0.5f;
+            const int ix = static_cast<int>(std::floor(sx));
+            const float fx = sx - static_cast<float>(ix);
+            Pixel s;
+            const float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+            const int xs[4] = {ix, ix + 1, ix, ix + 1};
+            const int ys[4] = {iy, iy, iy + 1, iy + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (xs[k] < 0 || ys[k] < 0 || xs[k] >= src.width() || ys[k] >= src.height()) continue;
+                const Pixel& q = src.at(xs[k], ys[k]);
+                s.r += q.r * w[k];
+                s.g += q.g * w[k];
+                s.b += q.b * w[k];
+                s.a += q.a * w[k];
+            }
+            if (s.a <= 0.0f) continue;
+            Pixel& d = at(px, py);
+            const float k = 1.0f - s.a * opacity;
+            d.r = s.r * opacity + d.r * k;
+            d.g = s.g * opacity + d.g * k;
+            d.b = s.b * opacity + d.b * k;
+            d.a = s.a * opacity + d.a * k;
+        }
+    }
+}
+
+std::vector<float> Canvas::blurredAlpha(int radius) const {
+    const std::size_t n = pixels_.size();
+    std::vector<float> a(n), tmp(n);
+    for (std::size_t i = 0; i < n; ++i) a[i] = pixels_[i].a;
+    if (radius <= 0) return a;
+    // Three box passes come close to a gaussian.
+    const int r = std::max(1, radius / 2);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < height_; ++y) boxLine(&a[index(0, y)], &tmp[index(0, y)], width_, 1, r);
+        for (int x = 0; x < width_; ++x) boxLine(&tmp[index(x, 0)], &a[index(x, 0)], height_, width_, r);
+    }
+    return a;
+}
+
+void Canvas::under(const std::vector<float>& mask, Color c) {
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const float m = mask[i] * c.a;
+        if (m <= 0.0f) continue;
+        Pixel& d = pixels_[i];
+        const float k = (1.0f - d.a) * m;
+        d.r += c.r * k;
+        d.g += c.g * k;
+        d.b += c.b * k;
+        d.a += k;
+    }
+}
+
+void Canvas::outline(float width, Color c) {
+    std::vector<float> mask = blurredAlpha(std::max(1, static_cast<int>(std::lround(width * 2.0f))));
+    // A blurred silhouette pushed up hard reads as a grown one.
+    for (float& m : mask) m = clamp01(m * 3.0f);
+    under(mask, c);
+}
+
+void Canvas::glowBehind(float radius, Color c, float strength) {
+    std::vector<float> mask = blurredAlpha(std::max(1, static_cast<int>(std::lround(radius))));
+    for (float& m : mask) m = clamp01(m * strength);
+    under(mask, c);
+}
+
+void Canvas::fade(float opacity) {
+    for (Pixel& p : pixels_) {
+        p.r *= opacity;
+        p.g *= opacity;
+        p.b *= opacity;
+        p.a *= opacity;
+    }
+}
+
+Image Canvas::toImage() const {
+    Image img(width_, height_);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const Pixel& p = pixels_[i];
+        const float a = clamp01(p.a);
+        if (a <= 0.0f) {
+            img.pixels[i] = 0;
+            continue;
+        }
+        const float inv = 1.0f / a;
+        img.pixels[i] = packRgba(Rgba8{toByte(p.r * inv), toByte(p.g * inv), toByte(p.b * inv), toByte(a)});
+    }
+    return img;
+}
+
+} // namespace art

@@ -1,0 +1,102 @@
+#include "art/Effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace art {
+
+namespace {
+
+struct Span {
+    int x0, y0, x1, y1;
+};
+
+Span spanOf(const Canvas& c, Vec2 centre, float rx, float ry) {
+    return Span{std::max(0, static_cast<int>(std::floor(centre.x - rx))), std::max(0, static_cast<int>(std::floor(centre.y - ry))),
+                std::min(c.width(), static_cast<int>(std::ceil(centre.x + rx)) + 1),
+                std::min(c.height(), static_cast<int>(std::ceil(centre.y + ry)) + 1)};
+}
+
+} // namespace
+
+void glowEllipse(Canvas& c, Vec2 centre, float rx, float ry, Color color, float intensity) {
+    if (rx <= 0.0f || ry <= 0.0f) return;
+    const Span s = spanOf(c, centre, rx, ry);
+    const float irx = 1.0f / rx;
+    const float iry = 1.0f / ry;
+    for (int y = s.y0; y < s.y1; ++y) {
+        const float dy = (static_cast<float>(y) + 0.5f - centre.y) * iry;
+        for (int x = s.x0; x < s.x1; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - centre.x) * irx;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 >= 1.0f) continue;
+            const float f = (1.0f - d2);
+            c.blend(x, y, color, f * f * intensity, Blend::Add);
+        }
+    }
+}
+
+void glow(Canvas& c, Vec2 centre, float radius, Color color, float intensity) {
+    glowEllipse(c, centre, radius, radius, color, intensity);
+}
+
+void sparkle(Canvas& c, Vec2 centre, float radius, Color color, int rays, float rotation, float intensity) {
+    glow(c, centre, radius * 0.45f, color, intensity);
+    glow(c, centre, radius * 0.15f, Color{1, 1, 1, 1}, intensity);
+    if (rays <= 0) return;
+    const Span s = spanOf(c, centre, radius, radius);
+    const float n = static_cast<float>(rays);
+    for (int y = s.y0; y < s.y1; ++y) {
+        const float dy = static_cast<float>(y) + 0.5f - centre.y;
+        for (int x = s.x0; x < s.x1; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - centre.x;
+            const float r = std::sqrt(dx * dx + dy * dy) / radius;
+            if (r >= 1.0f) continue;
+            const float ang = std::atan2(dy, dx) - rotation;
+            // Narrow lobes around each ray direction.
+            const float lobe = std::pow(std::fabs(std::cos(ang * n * 0.5f)), 24.0f);
+            const float f = lobe * (1.0f - r) * (1.0f - r) * intensity;
+            if (f > 0.002f) c.blend(x, y, color, f, Blend::Add);
+        }
+    }
+}
+
+void verticalGradient(Canvas& c, Color top, Color bottom) {
+    const float h = static_cast<float>(std::max(1, c.height() - 1));
+    for (int y = 0; y < c.height(); ++y) {
+        const Color k = mix(top, bottom, static_cast<float>(y) / h);
+        const Pixel p{k.r * k.a, k.g * k.a, k.b * k.a, k.a};
+        for (int x = 0; x < c.width(); ++x) c.at(x, y) = p;
+    }
+}
+
+void noiseWash(Canvas& c, const ValueNoise& noise, float cellSize, int octaves, Color color, float threshold,
+               float intensity) {
+    const float inv = 1.0f / cellSize;
+    const float span = std::max(1e-3f, 1.0f - threshold);
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const float v = noise.fbm(static_cast<float>(x) * inv, static_cast<float>(y) * inv, octaves);
+            const float t = (v - threshold) / span;
+            if (t <= 0.0f) continue;
+            c.blend(x, y, color, clamp01(t * t * intensity), Blend::Add);
+        }
+    }
+}
+
+void grain(Canvas& c, const ValueNoise& noise, float cellSize, float amount) {
+    const float inv = 1.0f / cellSize;
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            Pixel& p = c.at(x, y);
+            if (p.a <= 0.0f) continue;
+            const float k = 1.0f + amount * (noise.fbm(static_cast<float>(x) * inv, static_cast<float>(y) * inv, 2) - 0.5f) * 2.0f;
+            p.r = std::min(p.r * k, p.a);
+            p.g = std::min(p.g * k, p.a);
+            p.b = std::min(p.b * k, p.a);
+        }
+    }
+}
+
+} // namespace art
