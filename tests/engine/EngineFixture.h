@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 
 namespace enginetest {
