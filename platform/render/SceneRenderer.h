@@ -1,0 +1,43 @@
+#pragma once
+// Builds one frame's draw list from a runtime: world sprites and particles through the main
+// camera, sorted by sorting order then creation order, then the screen-space canvases.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Affine2.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Screen.h"
+
+namespace engine {
+
+class Runtime;
+class Camera;
+class SpriteRenderer;
+class ParticleSystem;
+class Canvas;
+
+class SceneRenderer {
+public:
+    // Rebuilds the renderer's own list (its storage is reused frame to frame).
+    const DrawList& build(Runtime& runtime);
+    // Appends into the given list after clearing it.
+    void build(Runtime& runtime, DrawList& out);
+    const DrawList& drawList() const { return list_; }
+
+    // World -> logical pixels (y down) for the given camera and screen.
+    static Affine2 worldToPixels(const Camera& camera, Screen screen);
+
+private:
+    enum class Kind : std::uint8_t { Sprite, Particles, WorldCanvas };
+    struct Item {
+        int order;
+        std::uint64_t sequence;
+        Kind kind;
+        const void* ptr;
+    };
+    std::vector<Item> items_;
+    std::vector<Canvas*> overlays_;
+    DrawList list_;
+};
+
+}  // namespace engine

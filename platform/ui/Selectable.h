@@ -1,0 +1,41 @@
+#pragma once
+// Base of the elements a touch can operate (buttons, sliders): interactable flag and an
+// optional colour tint on the target graphic while pressed or disabled.
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace engine {
+
+class Selectable : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    bool tintOnPress = true;
+    Ref<Graphic> targetGraphic;  // empty: the first graphic on the same object
+    Color normalColor = Color::white();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Own flag, enabled, active, and every canvas group above lets it.
+    bool isInteractable() const;
+    bool pressed() const { return pressed_; }
+
+    bool handlesPress() const override { return true; }
+    void onPointerDown(const PointerEvent&) override;
+    void onPointerUp(const PointerEvent&) override;
+
+    void onStart() override;
+    void onFrame() override;
+    void onDisable() override;
+
+protected:
+    void setPressed(bool on);
+    void applyTint();
+    Graphic* graphic() const;
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace engine
