@@ -3,7 +3,16 @@
 #include <functional>
 #include <string>
 
+#include "art/AvatarArt.h"
+#include "art/BackgroundArt.h"
+#include "art/BossArt.h"
 #include "art/DroneArt.h"
+#include "art/EffectArt.h"
+#include "art/EnemyArt.h"
+#include "art/PickupArt.h"
+#include "art/PlanetArt.h"
+#include "art/ProjectileArt.h"
+#include "art/UiArt.h"
 #include "art/Rng.h"
 
 namespace art {
@@ -20,6 +29,31 @@ std::vector<Entry> buildEntries() {
     auto add = [&](std::string name, std::function<Picture(Rng&)> make) { e.push_back({std::move(name), std::move(make)}); };
     for (int i = 0; i < kDroneCount; ++i) add("drone_" + std::to_string(i), [i](Rng& r) { return makeDrone(i, r); });
     add("helper_drone", [](Rng& r) { return makeHelperDrone(r); });
+    for (int p = 0; p < kPlanetCount; ++p)
+        for (int v = 0; v < kEnemiesPerPlanet; ++v)
+            add("enemy_p" + std::to_string(p) + "_" + std::to_string(v), [p, v](Rng& r) { return makeEnemy(p, v, r); });
+    for (int p = 0; p < kPlanetCount; ++p) add("boss_" + std::to_string(p), [p](Rng& r) { return makeBoss(p, r); });
+    add("bullet_player", [](Rng& r) { return makePlayerBullet(r); });
+    add("bullet_player_power", [](Rng& r) { return makePlayerPowerBullet(r); });
+    add("bullet_enemy", [](Rng& r) { return makeEnemyBullet(r); });
+    add("bullet_boss", [](Rng& r) { return makeBossBullet(r); });
+    add("bomb_patty", [](Rng& r) { return makeBomb(Bomb::Patty, r); });
+    add("bomb_mayyo", [](Rng& r) { return makeBomb(Bomb::Mayyo, r); });
+    add("bomb_burger", [](Rng& r) { return makeBomb(Bomb::Burger, r); });
+    for (int k = 0; k < kPickupKinds; ++k) add("pickup_" + std::to_string(k), [k](Rng& r) { return makePickup(k, r); });
+    for (int i = 0; i < kDecorPlanetCount; ++i) add("planet_" + std::to_string(i), [i](Rng& r) { return makePlanet(i, r); });
+    for (int p = 0; p < kPlanetCount; ++p)
+        add("background_" + std::to_string(p), [p](Rng& r) { return makeBackground(p, r); });
+    add("shield", [](Rng& r) { return makeShield(r); });
+    for (int f = 0; f < kExplosionFrames; ++f)
+        add("explosion_" + std::to_string(f), [f](Rng& r) { return makeExplosion(f, r); });
+    add("spark", [](Rng& r) { return makeSpark(r); });
+    add("muzzle_flash", [](Rng& r) { return makeMuzzleFlash(r); });
+    for (const UiPieceName& u : kUiPieces) {
+        const UiPiece piece = u.piece;
+        add(std::string(u.name), [piece](Rng& r) { return makeUiPiece(piece, r); });
+    }
+    for (int i = 0; i < kAvatarCount; ++i) add("avatar_" + std::to_string(i), [i](Rng& r) { return makeAvatar(i, r); });
     return e;
 }
 

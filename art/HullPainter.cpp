@@ -75,25 +75,23 @@ void paintHull(Canvas& c, const Frame& f, const HullDesign& d, const HullColors&
 
     for (const HullPart& part : d.parts) {
         for (const Polygon& poly : shapesOf(part, f)) {
-            if (part.role == PartRole::Glow) {
-                fillPolygon(c, poly, partPaint(part.role, k, poly, f));
-                continue;
-            }
             fillPolygon(c, poly, partPaint(part.role, k, poly, f));
         }
     }
 
-    // Panel seams: a few thin dark lines across the wings, placed by the seed.
+    // Panel seams: an inset copy of each large part, so plates read as plates.
     for (const HullPart& part : d.parts) {
-        if (part.role != PartRole::Wing || part.symmetry != Symmetry::Mirror || part.points.size() < 3) continue;
-        const float t = rng.range(0.35f, 0.65f);
-        const Vec2 a = part.points[0];
-        const Vec2 b = part.points[part.points.size() / 2];
-        const Vec2 m{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-        const Vec2 n{m.x * 0.55f + 1.0f, m.y + f.len(0.0f) + 6.0f};
-        const Paint seam = Paint::solid(withAlpha(shade(k.wing, -0.6f), 0.6f));
-        strokeLine(c, f(m), f(n), f.len(0.9f), seam);
-        strokeLine(c, f(-m.x, m.y), f(-n.x, n.y), f.len(0.9f), seam);
+        if ((part.role != PartRole::Wing && part.role != PartRole::Hull) || part.points.size() < 3) continue;
+        for (const Polygon& poly : shapesOf(part, f)) {
+            Vec2 mid{};
+            for (const Vec2& v : poly) mid = mid + v;
+            mid = mid * (1.0f / static_cast<float>(poly.size()));
+            const float inset = rng.range(0.62f, 0.72f);
+            Polygon inner;
+            for (const Vec2& v : poly) inner.push_back(mid + (v - mid) * inset);
+            const Color base = part.role == PartRole::Wing ? k.wing : k.hull;
+            strokePolygon(c, inner, f.len(0.8f), Paint::solid(withAlpha(shade(base, -0.55f), 0.45f)));
+        }
     }
 
     // Hull engine rings.

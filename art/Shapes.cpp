@@ -138,19 +138,34 @@ void strokeLine(Canvas& c, Vec2 a, Vec2 b, float width, const Paint& paint, Blen
                paint, mode, [&](float x, float y) { return segmentDistance({x, y}, a, b) - half; });
 }
 
+namespace {
+
+float roundRectDistance(float px, float py, float cx, float cy, float hx, float hy, float r) {
+    const float qx = std::fabs(px - cx) - hx;
+    const float qy = std::fabs(py - cy) - hy;
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+} // namespace
+
 void fillRoundRect(Canvas& c, float x, float y, float w, float h, float radius, const Paint& paint, Blend mode) {
     const float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
-    const float cx = x + w * 0.5f;
-    const float cy = y + h * 0.5f;
-    const float hx = w * 0.5f - r;
-    const float hy = h * 0.5f - r;
-    paintShape(c, Box{x, y, x + w, y + h}, paint, mode, [&](float px, float py) {
-        const float qx = std::fabs(px - cx) - hx;
-        const float qy = std::fabs(py - cy) - hy;
-        const float ox = std::max(qx, 0.0f);
-        const float oy = std::max(qy, 0.0f);
-        return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-    });
+    const float cx = x + w * 0.5f, cy = y + h * 0.5f;
+    const float hx = w * 0.5f - r, hy = h * 0.5f - r;
+    paintShape(c, Box{x, y, x + w, y + h}, paint, mode,
+               [&](float px, float py) { return roundRectDistance(px, py, cx, cy, hx, hy, r); });
+}
+
+void strokeRoundRect(Canvas& c, float x, float y, float w, float h, float radius, float width, const Paint& paint,
+                     Blend mode) {
+    const float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
+    const float cx = x + w * 0.5f, cy = y + h * 0.5f;
+    const float hx = w * 0.5f - r, hy = h * 0.5f - r;
+    const float half = width * 0.5f;
+    paintShape(c, Box{x - half, y - half, x + w + half, y + h + half}, paint, mode,
+               [&](float px, float py) { return std::fabs(roundRectDistance(px, py, cx, cy, hx, hy, r)) - half; });
 }
 
 } // namespace art

@@ -19,6 +19,9 @@ void strokePolygon(Canvas& c, const Polygon& poly, float width, const Paint& pai
 void strokeLine(Canvas& c, Vec2 a, Vec2 b, float width, const Paint& paint, Blend mode = Blend::Over);
 void fillRoundRect(Canvas& c, float x, float y, float w, float h, float radius, const Paint& paint,
                    Blend mode = Blend::Over);
+// The outline of a rounded rectangle, centred on its edge.
+void strokeRoundRect(Canvas& c, float x, float y, float w, float h, float radius, float width, const Paint& paint,
+                     Blend mode = Blend::Over);
 
 // Signed distance from p to the polygon's edge, negative inside; shared with the tests.
 float polygonDistance(const Polygon& poly, Vec2 p);

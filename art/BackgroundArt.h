@@ -1,0 +1,14 @@
+#pragma once
+// Scrolling space backgrounds, one per planet; each tiles vertically without a seam.
+#include "art/Picture.h"
+#include "art/Rng.h"
+
+namespace art {
+
+inline constexpr int kBackgroundWidth = 540;
+inline constexpr int kBackgroundHeight = 960;
+
+// Sized so one picture covers the 10 x 17.8 unit play field.
+Picture makeBackground(int planet, Rng& rng);
+
+} // namespace art
