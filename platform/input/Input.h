@@ -19,14 +19,21 @@ struct Touch {
 
 enum class Key { Space, Escape, Back, Pause, F11, Enter, Count };
 
+class Runtime;
+
 class Input {
 public:
+    // The runtime's input, made and registered as a service on first use.
+    static Input& of(Runtime& runtime);
+
     // --- read by the game ---
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& getTouch(int index) const;
     const std::vector<Touch>& touches() const { return touches_; }
     // Pressed during the last frame's events.
     bool keyDown(Key key) const;
+    // The touch of this finger, if it is on the list this frame.
+    const Touch* findTouch(int fingerId) const;
 
     // --- fed by backends and scripted sources ---
     // Called once at the start of each frame, after the raw events of the frame were fed.
@@ -34,6 +41,7 @@ public:
     void fingerDown(int fingerId, Vec2 position);
     void fingerMove(int fingerId, Vec2 position);
     void fingerUp(int fingerId, Vec2 position);
+    // Every finger on the screen (or going down) ends as Canceled on the next frame.
     void cancelAll();
     void pressKey(Key key);
 

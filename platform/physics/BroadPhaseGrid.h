@@ -1,0 +1,93 @@
+#pragma once
+// Uniform grid broad phase: bins bounds into square cells and reports every pair of bounds
+// that overlap, once. Rebuilt each step into reused arrays, so a steady scene allocates nothing.
+// Bounds much larger than a cell (a screen-sized boundary box) skip the grid and are paired
+// with everything by a plain bounds test.
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/Collider2D.h"
+
+namespace engine {
+
+class BroadPhaseGrid {
+public:
+    float cellSize() const { return cellSize_; }
+    void setCellSize(float size) { cellSize_ = size > 1e-3f ? size : 1e-3f; }
+
+    void clear();
+    void add(std::uint32_t id, const Bounds2D& bounds);
+    // Bins everything added since clear().
+    void build();
+    // Calls f(idA, idB) for each pair of added bounds that overlap (edges touching count),
+    // each pair once; idA was added before idB.
+    template <class F>
+    void forEachPair(F&& f) const;
+
+    static bool overlap(const Bounds2D& a, const Bounds2D& b) {
+        return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+    }
+
+private:
+    struct Item {
+        Bounds2D bounds;
+        std::uint32_t id;
+        std::int32_t x0, y0, x1, y1;  // cell range, clamped to the grid
+    };
+
+    int cellX(float x) const;
+    int cellY(float y) const;
+
+    float cellSize_ = 1.25f;
+    float originX_ = 0, originY_ = 0, inv_ = 1;
+    int nx_ = 1, ny_ = 1;
+    std::vector<Item> items_;
+    std::vector<std::uint32_t> large_;   // indices into items_
+    std::vector<std::uint32_t> small_;   // indices into items_
+    std::vector<std::uint32_t> start_;   // per cell: first slot in cells_ (counting sort)
+    std::vector<std::uint32_t> cells_;   // item indices grouped by cell
+};
+
+template <class F>
+void BroadPhaseGrid::forEachPair(F&& f) const {
+    const auto cellCount = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_);
+    for (std::size_t cell = 0; cell < cellCount; ++cell) {
+        const std::uint32_t begin = start_[cell], end = start_[cell + 1];
+        if (end - begin < 2) continue;
+        const int cx = static_cast<int>(cell % static_cast<std::size_t>(nx_));
+        const int cy = static_cast<int>(cell / static_cast<std::size_t>(nx_));
+        for (std::uint32_t i = begin; i + 1 < end; ++i) {
+            const Item& a = items_[cells_[i]];
+            const bool aSingle = a.x0 == a.x1 && a.y0 == a.y1;
+            for (std::uint32_t j = i + 1; j < end; ++j) {
+                const Item& b = items_[cells_[j]];
+                if (!overlap(a.bounds, b.bounds)) continue;
+                // A pair sharing several cells is reported by the cell that holds the lower
+                // left corner of their common area.
+                if (!aSingle || b.x0 != b.x1 || b.y0 != b.y1) {
+                    const int ox = a.x0 > b.x0 ? a.x0 : b.x0;
+                    const int oy = a.y0 > b.y0 ? a.y0 : b.y0;
+                    if (ox != cx || oy != cy) continue;
+                }
+                if (cells_[i] < cells_[j]) f(a.id, b.id);
+                else f(b.id, a.id);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < large_.size(); ++k) {
+        const Item& a = items_[large_[k]];
+        for (std::size_t m = k + 1; m < large_.size(); ++m) {
+            const Item& b = items_[large_[m]];
+            if (overlap(a.bounds, b.bounds)) f(a.id, b.id);
+        }
+        for (std::uint32_t s : small_) {
+            const Item& b = items_[s];
+            if (overlap(a.bounds, b.bounds)) {
+                if (large_[k] < s) f(a.id, b.id);
+                else f(b.id, a.id);
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+// The contacts of one runtime: keeps the live colliders and bodies, steps the bodies, finds
+// touching pairs each frame and delivers enter and leave events; answers overlap queries.
+//
+// Each step: bodies integrate force and velocity and move their objects; the world shape of
+// every collider whose transform moved (or whose shape was changed) is rebuilt; a uniform grid
+// finds candidate pairs; exact tests confirm them; the touching set is compared with the last
+// step's and the events are delivered after the step (see Collider2D.h for the order and for
+// what disabling, deactivating and destroying do to open contacts).
+//
+// A shape that moves further than its own thickness in one step is tested along its straight
+// path from where it was at the last step, so fast bullets do not pass through thin targets.
+// Colliders that join during a step or during delivery take part from the next step.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Runtime.h"
+#include "platform/physics/BroadPhaseGrid.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/ContactTable.h"
+#include "platform/physics/Shape2D.h"
+
+namespace engine {
+
+class Rigidbody2D;
+class Transform;
+
+class PhysicsWorld : public System {
+public:
+    explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The runtime's world; made, registered as a service and added as a system on first use.
+    static PhysicsWorld& of(Runtime& runtime);
+
+    void step(Runtime& runtime) override;
+
+    // Every live collider that touches the circle (edges count), in registration order, with
+    // the shapes as they are now (objects moved since the step are seen where they are).
+    // Colliders whose object's destruction is pending still count until it takes effect.
+    std::vector<Collider2D*> overlapCircleAll(Vec2 center, float radius) const;
+    // Same, into a caller's vector (cleared first) so a hot loop allocates nothing.
+    void overlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& out) const;
+    // The first collider in registration order that holds the point, if any.
+    Collider2D* overlapPoint(Vec2 point) const;
+
+    // Whether the two colliders were touching at the last step.
+    bool touching(const Collider2D& a, const Collider2D& b) const;
+
+    std::size_t colliderCount() const { return proxies_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t contactCount() const { return contacts_.size(); }
+
+    // Edge of a grid cell in world units; the default suits shapes about a unit across.
+    float cellSize() const { return grid_.cellSize(); }
+    void setCellSize(float size) { grid_.setCellSize(size); }
+
+    // What the last step did (for benchmarks and tuning).
+    struct Stats {
+        std::size_t shapesUpdated = 0;
+        std::size_t candidatePairs = 0;
+        std::size_t sweptTests = 0;
+        std::size_t enters = 0;
+        std::size_t leaves = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+
+    struct Proxy {
+        Collider2D* collider = nullptr;
+        SceneObject* object = nullptr;
+        Transform* transform = nullptr;
+        std::uint64_t version = 0;  // transform world version the shape was built from
+        Shape2D shape;
+        Vec2 motion;                // movement of the centre during this step
+        Bounds2D sweptBounds;       // bounds over the whole movement, for the broad phase
+        std::uint32_t sequence = 0;
+        bool fresh = true;          // no earlier position to sweep from
+        bool dirty = true;          // shape settings changed
+        bool fast = false;          // moved further than its thickness this step
+        bool frozen = false;        // destruction pending: no new contacts, open ones kept
+    };
+    struct Event {
+        Ref<Collider2D> a;
+        Ref<Collider2D> b;
+        bool enter = false;
+        bool tellA = true;
+        bool tellB = true;
+    };
+
+    // Called by colliders and bodies from their hooks.
+    void addCollider(Collider2D& c);
+    void removeCollider(Collider2D& c);
+    void forgetCollider(Collider2D& c);
+    void markDirty(Collider2D& c);
+    void addBody(Rigidbody2D& b);
+    void removeBody(Rigidbody2D& b);
+
+    void integrateBodies(float dt);
+    void updateShapes();
+    void testPair(std::uint32_t i, std::uint32_t j);
+    void deliver(std::vector<Event>& events);
+    static void tell(Collider2D& self, Collider2D& other, bool enter);
+    Shape2D currentShape(const Proxy& p) const;
+
+    Runtime* runtime_;
+    std::uint32_t nextSequence_ = 0;
+    std::uint32_t frame_ = 0;
+    std::vector<Proxy> proxies_;
+    std::vector<Rigidbody2D*> bodies_;
+    BroadPhaseGrid grid_;
+    ContactTable contacts_;
+    std::vector<Event> events_;
+    std::vector<Event> delivering_;
+    std::vector<std::uint32_t> order_;  // scratch for sorting events
+    Stats stats_;
+};
+
+}  // namespace engine
