@@ -72,7 +72,8 @@ Picture makeExplosion(int frame, Rng& rng) {
             const float body = 1.0f - d + (rag - 0.5f) * 0.7f;
             if (body <= 0.0f) continue;
             const float heat = clamp01(body * 1.6f * (1.0f - t * 0.85f) + 0.15f * (1.0f - t));
-            const float alpha = clamp01(body * 4.0f) * (t < 0.55f ? 1.0f : 1.0f - (t - 0.55f) / 0.5f);
+            // The last frames leave a thin wisp of smoke rather than nothing.
+            const float alpha = clamp01(body * 4.0f) * (t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) * 1.2f);
             c.blend(x, y, fireColor(heat), alpha, Blend::Over);
         }
     }
