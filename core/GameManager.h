@@ -1,0 +1,63 @@
+#pragma once
+// The one object that outlives scene changes: it carries the chosen drone, the boosts and
+// the wave templates from the menus into a level, and holds the level's score.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Template.h"
+#include "platform/render/Texture.h"
+
+namespace nebula {
+
+class AudioManager;
+class DronesData;
+
+class GameManager : public engine::Component {
+public:
+    static engine::Ref<GameManager> instance;
+
+    bool isShield = false;
+    bool isElectricutuion = false;
+    bool isDoubleBullets = false;
+    bool levelWin = false;
+    int noOfStars = 0;
+    int scoreLevel = 0;
+    float timeLevel = 0;
+    int bestScoreLevel = 0;
+    engine::Ref<DronesData> selectedDroneData;
+    engine::Ref<engine::SceneObject> selectedDroneObject;
+    bool spawnNextWave = false;
+    std::vector<engine::Template> enemyWaves;
+    engine::Template enemyBoss;
+    std::vector<engine::SpritePtr> enemiesSet1;
+    std::vector<engine::SpritePtr> enemiesSet2;
+    std::vector<engine::SpritePtr> enemiesSet3;
+    std::vector<engine::SpritePtr> enemiesSet4;
+    std::vector<engine::SpritePtr> enemiesSet5;
+    std::vector<engine::SpritePtr> bossSet;
+    engine::Ref<AudioManager> audioManager;
+
+    void onCreate() override;
+    void onStart() override;
+
+    void MainMenuBGMPlay(bool isPlay);
+    void GamePlayBGMPlay(bool isPlay);
+    // Once per level run, from the level flow's start.
+    void LevelStarted();
+    void GetLevelData(int levelNo);
+    // Keeps a copy of the chosen hangar entry under this object, so it survives the load.
+    void GetSelectedDroneDataFromMainMenu();
+    // Takes the newest copy handed over from the menu.
+    void GetSelectedDroneDataFromGamePlay();
+    void ResetScore();
+    void ResetLevelWin();
+
+private:
+    void GetBestScore();
+    void CheckBoosts();
+    void GetLevelRewards(int levelNo);
+};
+
+}  // namespace nebula
