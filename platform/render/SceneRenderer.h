@@ -26,6 +26,11 @@ public:
 
     // World -> logical pixels (y down) for the given camera and screen.
     static Affine2 worldToPixels(const Camera& camera, Screen screen);
+    // World -> screen points (origin bottom left, y up).
+    static Affine2 worldToScreenPoints(const Camera& camera, Screen screen);
+    // The runtime's main camera (Camera::main() asks the current runtime; this asks the given one).
+    static Camera* mainCamera(Runtime& runtime);
+    static Screen screenOf(const Runtime& runtime);
 
 private:
     enum class Kind : std::uint8_t { Sprite, Particles, WorldCanvas };
@@ -33,7 +38,7 @@ private:
         int order;
         std::uint64_t sequence;
         Kind kind;
-        const void* ptr;
+        void* ptr;
     };
     std::vector<Item> items_;
     std::vector<Canvas*> overlays_;

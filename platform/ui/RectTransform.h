@@ -44,6 +44,8 @@ public:
     // the child's rect in its own frame and its pivot's position in the parent frame.
     static void layout(const Rect& parentRect, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition,
                        Vec2 sizeDelta, Rect& ownRect, Vec2& pivotInParent);
+    // Frame and rect of any object: under a canvas, in it; outside one, on the screen.
+    static void objectFrame(const SceneObject& object, Affine2& frame, Rect& rect);
     // Placement of an object inside a parent frame/rect, rectangle or not.
     static void childFrame(const SceneObject& child, const Affine2& parentFrame, const Rect& parentRect,
                            Affine2& frame, Rect& ownRect);

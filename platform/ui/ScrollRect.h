@@ -44,12 +44,15 @@ private:
     // Content and view bounds in the content parent's frame.
     bool bounds(Rect& contentRect, Rect& viewRect) const;
     Vec2 overshoot(const Rect& contentRect, const Rect& viewRect, Vec2 delta) const;
-    Vec2 screenToParentDelta(Vec2 screenDelta) const;
+    Vec2 screenToParent(Vec2 screenPoint) const;
+    float rubber(float overStretch, float viewSize) const;
 
     Vec2 velocity_{};
     Vec2 lastReported_{-1000, -1000};
     Vec2 dragStartContent_{};
     Vec2 dragStartPointer_{};
+    Vec2 prevContent_{};
+    bool havePrev_ = false;
     bool dragging_ = false;
 };
 

@@ -1,0 +1,155 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasTree.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+void pushSprite(DrawList& out, const Affine2& toPixels, const Sprite* sprite, Vec2 size, Vec2 pivot, bool flipX,
+                bool flipY, Color tint, bool additive) {
+    const float x0 = -pivot.x * size.x, x1 = x0 + size.x;
+    const float y0 = -pivot.y * size.y, y1 = y0 + size.y;
+    const float fx = flipX ? -1.0f : 1.0f, fy = flipY ? -1.0f : 1.0f;
+    DrawQuad q;
+    q.texture = sprite ? sprite->texture : -1;
+    q.tint = tint;
+    q.additive = additive;
+    // The picture's own corners: top left, top right, bottom right, bottom left.
+    q.corners[0] = toPixels.apply({x0 * fx, y1 * fy});
+    q.corners[1] = toPixels.apply({x1 * fx, y1 * fy});
+    q.corners[2] = toPixels.apply({x1 * fx, y0 * fy});
+    q.corners[3] = toPixels.apply({x0 * fx, y0 * fy});
+    if (sprite) {
+        const float u0 = static_cast<float>(sprite->x), v0 = static_cast<float>(sprite->y);
+        const float u1 = u0 + static_cast<float>(sprite->width), v1 = v0 + static_cast<float>(sprite->height);
+        q.uv[0] = {u0, v0};
+        q.uv[1] = {u1, v0};
+        q.uv[2] = {u1, v1};
+        q.uv[3] = {u0, v1};
+    }
+    out.commands.emplace_back(q);
+}
+
+void drawSpriteRenderer(DrawList& out, const Affine2& world, const SpriteRenderer& sr) {
+    const Sprite* s = sr.sprite.get();
+    if (!s || sr.color.a <= 0) return;
+    const Transform& t = sr.transform();
+    const Vec3 sc = t.lossyScale();
+    const Affine2 m = world * Affine2::trs(t.position().xy(), t.rotation(), {sc.x, sc.y});
+    pushSprite(out, m, s, s->worldSize(), s->pivot, sr.flipX, sr.flipY, sr.color, sr.additive);
+}
+
+void drawParticles(DrawList& out, const Affine2& world, const ParticleSystem& ps) {
+    const Sprite* s = ps.sprite.get();
+    for (const Particle& p : ps.particles()) {
+        const float f = p.lifeFraction();
+        const float size = p.size * lerp(1, ps.endSizeFactor, f);
+        Color c = p.color;
+        c.a *= lerp(1, ps.endAlpha, f);
+        if (c.a <= 0 || size <= 0) continue;
+        const Affine2 m = world * Affine2::trs(p.position, p.rotation, {size, size});
+        pushSprite(out, m, s, {1, 1}, {0.5f, 0.5f}, false, false, c, ps.additive);
+    }
+}
+
+void drawCanvas(DrawList& out, Canvas& canvas, float screenHeight) {
+    walkCanvas(canvas, [&](const CanvasNode& n) {
+        if (n.alpha <= 0) return false;  // nothing below can show
+        const UiDrawArgs args{n.frame, n.rect, n.alpha, screenHeight};
+        for (const auto& c : n.object->components())
+            if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) g->draw(out, args);
+        return true;
+    });
+}
+}  // namespace
+
+Screen SceneRenderer::screenOf(const Runtime& runtime) {
+    if (auto* s = runtime.service<Screen>()) return *s;
+    return Screen{};
+}
+
+Camera* SceneRenderer::mainCamera(Runtime& runtime) {
+    if (Runtime::current() == &runtime) return Camera::main();
+    for (Camera* c : runtime.findComponents<Camera>())
+        if (c->isMain && c->enabled()) return c;
+    return nullptr;
+}
+
+Affine2 SceneRenderer::worldToScreenPoints(const Camera& camera, Screen screen) {
+    const float ppu = camera.pixelsPerUnit();
+    const Vec3 c = camera.transform().position();
+    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    return {ppu, 0, 0, ppu, w * 0.5f - c.x * ppu, h * 0.5f - c.y * ppu};
+}
+
+Affine2 SceneRenderer::worldToPixels(const Camera& camera, Screen screen) {
+    const float h = static_cast<float>(screen.height);
+    const Affine2 flip{1, 0, 0, -1, 0, h};
+    return flip * worldToScreenPoints(camera, screen);
+}
+
+const DrawList& SceneRenderer::build(Runtime& runtime) {
+    build(runtime, list_);
+    return list_;
+}
+
+void SceneRenderer::build(Runtime& runtime, DrawList& out) {
+    out.clear();
+    const Screen screen = screenOf(runtime);
+    Camera* cam = mainCamera(runtime);
+    out.clearColor = cam ? cam->background : Color::black();
+    items_.clear();
+    overlays_.clear();
+
+    std::uint64_t seq = 0;
+    for (const auto& obj : runtime.objects()) {
+        if (!obj->alive() || !obj->activeInHierarchy()) continue;
+        for (const auto& comp : obj->components()) {
+            Component* c = comp.get();
+            if (!c->enabled()) continue;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+                if (cam && sr->sprite) items_.push_back({sr->sortingOrder, ++seq, Kind::Sprite, sr});
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                if (cam && ps->particleCount() > 0) items_.push_back({ps->sortingOrder, ++seq, Kind::Particles, ps});
+            } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+                if (!cv->isRootCanvas()) continue;
+                if (cv->renderMode == RenderMode::WorldSpace) {
+                    if (cam) items_.push_back({cv->sortingOrder, ++seq, Kind::WorldCanvas, cv});
+                } else {
+                    overlays_.push_back(cv);
+                }
+            }
+        }
+    }
+    // Sequences are unique, so the plain sort is stable and needs no scratch memory.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    const float h = static_cast<float>(screen.height);
+    if (cam) {
+        const Affine2 world = worldToPixels(*cam, screen);
+        for (const Item& it : items_) {
+            switch (it.kind) {
+                case Kind::Sprite: drawSpriteRenderer(out, world, *static_cast<const SpriteRenderer*>(it.ptr)); break;
+                case Kind::Particles: drawParticles(out, world, *static_cast<const ParticleSystem*>(it.ptr)); break;
+                case Kind::WorldCanvas: drawCanvas(out, *static_cast<Canvas*>(it.ptr), h); break;
+            }
+        }
+    }
+    // Equal sorting orders keep creation order.
+    std::sort(overlays_.begin(), overlays_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->sequence() < b->sequence();
+    });
+    for (Canvas* cv : overlays_) drawCanvas(out, *cv, h);
+}
+
+}  // namespace engine

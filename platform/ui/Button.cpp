@@ -1,0 +1,10 @@
+#include "platform/ui/Button.h"
+
+namespace engine {
+
+void Button::click() {
+    if (!isInteractable()) return;
+    onClick.invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "platform/ui/ScrollRect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+namespace {
+Rect bbox(const Affine2& m, const Rect& r) {
+    const Vec2 p[4] = {m.apply({r.xMin(), r.yMin()}), m.apply({r.xMin(), r.yMax()}), m.apply({r.xMax(), r.yMax()}),
+                       m.apply({r.xMax(), r.yMin()})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// How far the content must move so it covers the view again (0 when it does). Content
+// shorter than the view keeps to its start: the top, or the left.
+float axisOffset(float cMin, float cMax, float vMin, float vMax, bool startAtMin) {
+    const float cSize = cMax - cMin, vSize = vMax - vMin;
+    if (cSize <= vSize) return startAtMin ? vMin - cMin : vMax - cMax;
+    if (cMin > vMin) return vMin - cMin;
+    if (cMax < vMax) return vMax - cMax;
+    return 0;
+}
+}  // namespace
+
+RectTransform* ScrollRect::view() const {
+    if (RectTransform* v = viewport.get()) return v;
+    return getComponent<RectTransform>();
+}
+
+bool ScrollRect::bounds(Rect& contentRect, Rect& viewRect) const {
+    RectTransform* c = content.get();
+    RectTransform* v = view();
+    if (!c || !v) return false;
+    SceneObject* parent = c->object().parent();
+    if (!parent) return false;
+    Affine2 pf, cf;
+    Rect pr, cr;
+    RectTransform::objectFrame(*parent, pf, pr);
+    RectTransform::childFrame(c->object(), Affine2::identity(), pr, cf, cr);
+    contentRect = bbox(cf, cr);
+    Affine2 vf;
+    Rect vr;
+    RectTransform::objectFrame(v->object(), vf, vr);
+    viewRect = bbox(pf.inverse() * vf, vr);
+    return true;
+}
+
+Vec2 ScrollRect::screenToParent(Vec2 screenPoint) const {
+    RectTransform* c = content.get();
+    if (!c || !c->object().parent()) return screenPoint;
+    Affine2 pf;
+    Rect pr;
+    RectTransform::objectFrame(*c->object().parent(), pf, pr);
+    return pf.inverse().apply(screenPoint);
+}
+
+float ScrollRect::verticalNormalizedPosition() const {
+    Rect cr, vr;
+    if (!bounds(cr, vr)) return 0;
+    if (cr.height <= vr.height) return vr.yMin() > cr.yMin() ? 1.0f : 0.0f;
+    return (vr.yMin() - cr.yMin()) / (cr.height - vr.height);
+}
+
+float ScrollRect::horizontalNormalizedPosition() const {
+    Rect cr, vr;
+    if (!bounds(cr, vr)) return 0;
+    if (cr.width <= vr.width) return vr.xMin() > cr.xMin() ? 1.0f : 0.0f;
+    return (vr.xMin() - cr.xMin()) / (cr.width - vr.width);
+}
+
+void ScrollRect::setVerticalNormalizedPosition(float value) {
+    Rect cr, vr;
+    if (!bounds(cr, vr)) return;
+    const float wantMin = vr.yMin() - value * (cr.height - vr.height);
+    content->anchoredPosition.y += wantMin - cr.yMin();
+    velocity_.y = 0;
+}
+
+void ScrollRect::setHorizontalNormalizedPosition(float value) {
+    Rect cr, vr;
+    if (!bounds(cr, vr)) return;
+    const float wantMin = vr.xMin() - value * (cr.width - vr.width);
+    content->anchoredPosition.x += wantMin - cr.xMin();
+    velocity_.x = 0;
+}
+
+float ScrollRect::rubber(float overStretch, float viewSize) const {
+    if (viewSize <= 0) return 0;
+    const float k = 1 - 1 / (std::fabs(overStretch) * 0.55f / viewSize + 1);
+    return k * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
+}
+
+void ScrollRect::onBeginDrag(const PointerEvent& e) {
+    RectTransform* c = content.get();
+    if (!c || !isActiveAndEnabled()) return;
+    dragging_ = true;
+    velocity_ = {};
+    dragStartContent_ = c->anchoredPosition;
+    dragStartPointer_ = screenToParent(e.pressPosition);
+}
+
+void ScrollRect::onDrag(const PointerEvent& e) {
+    RectTransform* c = content.get();
+    if (!c || !dragging_) return;
+    const Vec2 delta = screenToParent(e.position) - dragStartPointer_;
+    Vec2 pos = dragStartContent_;
+    if (horizontal) pos.x += delta.x;
+    if (vertical) pos.y += delta.y;
+    c->anchoredPosition = pos;
+    Rect cr, vr;
+    if (movementType != MovementType::Unrestricted && bounds(cr, vr)) {
+        const float ox = horizontal ? axisOffset(cr.xMin(), cr.xMax(), vr.xMin(), vr.xMax(), true) : 0;
+        const float oy = vertical ? axisOffset(cr.yMin(), cr.yMax(), vr.yMin(), vr.yMax(), false) : 0;
+        if (movementType == MovementType::Clamped) {
+            pos.x += ox;
+            pos.y += oy;
+        } else {
+            if (ox != 0) pos.x = pos.x + ox - rubber(ox, vr.width);
+            if (oy != 0) pos.y = pos.y + oy - rubber(oy, vr.height);
+        }
+        c->anchoredPosition = pos;
+    }
+}
+
+void ScrollRect::onEndDrag(const PointerEvent&) { dragging_ = false; }
+
+void ScrollRect::onFrame() {
+    RectTransform* c = content.get();
+    if (!c) return;
+    const float dt = time().unscaledDeltaTime;
+    Rect cr, vr;
+    if (!dragging_ && dt > 0 && bounds(cr, vr)) {
+        const float offs[2] = {horizontal ? axisOffset(cr.xMin(), cr.xMax(), vr.xMin(), vr.xMax(), true) : 0,
+                               vertical ? axisOffset(cr.yMin(), cr.yMax(), vr.yMin(), vr.yMax(), false) : 0};
+        Vec2 pos = c->anchoredPosition;
+        float* p[2] = {&pos.x, &pos.y};
+        float* v[2] = {&velocity_.x, &velocity_.y};
+        const bool axisOn[2] = {horizontal, vertical};
+        for (int i = 0; i < 2; ++i) {
+            if (!axisOn[i]) {
+                *v[i] = 0;
+                continue;
+            }
+            const float off = offs[i];
+            if (movementType == MovementType::Elastic && off != 0) {
+                // Spring back over about `elasticity` seconds.
+                const float k = elasticity > 0 ? 1 - std::exp(-dt * 4 / elasticity) : 1;
+                float step = off * k;
+                if (std::fabs(off - step) < 0.5f) step = off;
+                *p[i] += step;
+                *v[i] = 0;
+            } else if (inertia && *v[i] != 0) {
+                *v[i] *= std::pow(decelerationRate, dt);
+                if (std::fabs(*v[i]) < 1) *v[i] = 0;
+                *p[i] += *v[i] * dt;
+            } else {
+                *v[i] = 0;
+            }
+        }
+        c->anchoredPosition = pos;
+        if (movementType == MovementType::Clamped && bounds(cr, vr)) {
+            if (horizontal) c->anchoredPosition.x += axisOffset(cr.xMin(), cr.xMax(), vr.xMin(), vr.xMax(), true);
+            if (vertical) c->anchoredPosition.y += axisOffset(cr.yMin(), cr.yMax(), vr.yMin(), vr.yMax(), false);
+        }
+    }
+    if (dragging_ && inertia && dt > 0 && havePrev_) {
+        const Vec2 now = (c->anchoredPosition - prevContent_) * (1 / dt);
+        const float k = std::min(1.0f, dt * 10);
+        velocity_ = velocity_ + (now - velocity_) * k;
+    }
+    prevContent_ = c->anchoredPosition;
+    havePrev_ = true;
+
+    const Vec2 n = normalizedPosition();
+    if (!(n == lastReported_)) {
+        lastReported_ = n;
+        onValueChanged.invoke(n);
+    }
+}
+
+}  // namespace engine
