@@ -46,7 +46,19 @@ public:
     void pressKey(Key key);
 
 private:
-    struct Raw;
+    // One finger as the frames see it.
+    struct Raw {
+        int fingerId = 0;
+        Vec2 position;
+        Vec2 last;     // position reported last frame
+        Vec2 endPosition;
+        int state = 0;  // 0 down, 1 ends next frame, 2 cancels next frame, 3 finished this frame
+        TouchPhase endPhase = TouchPhase::Ended;
+        bool began = false;
+    };
+    Raw* live(int fingerId);
+
+    std::vector<Raw> raws_;  // in the order the fingers went down
     std::vector<Touch> touches_;
     struct Pending {
         int fingerId;

@@ -27,6 +27,8 @@ class Rigidbody2D;
 
 enum class ShapeKind : std::uint8_t { Box, Circle };
 
+struct Shape2D;
+
 // Axis-aligned bounds in world units.
 struct Bounds2D {
     Vec2 min;
@@ -54,6 +56,8 @@ public:
     // The body on this object or the nearest parent that has one.
     Rigidbody2D* attachedRigidbody() const;
 
+    // The shape placed in the world as its transform is now.
+    Shape2D worldShape() const;
     // World bounds of the shape as it is now.
     Bounds2D bounds() const;
     // Whether this shape as it is now touches the other one (edges touching count).

@@ -80,7 +80,8 @@ private:
         std::uint64_t version = 0;  // transform world version the shape was built from
         Shape2D shape;
         Vec2 motion;                // movement of the centre during this step
-        Bounds2D sweptBounds;       // bounds over the whole movement, for the broad phase
+        Bounds2D bounds;            // of the shape now
+        Bounds2D sweptBounds;       // over the whole movement, for the broad phase
         std::uint32_t sequence = 0;
         bool fresh = true;          // no earlier position to sweep from
         bool dirty = true;          // shape settings changed
@@ -88,6 +89,7 @@ private:
         bool frozen = false;        // destruction pending: no new contacts, open ones kept
     };
     struct Event {
+        std::uint64_t key = 0;
         Ref<Collider2D> a;
         Ref<Collider2D> b;
         bool enter = false;
@@ -99,6 +101,7 @@ private:
     void addCollider(Collider2D& c);
     void removeCollider(Collider2D& c);
     void forgetCollider(Collider2D& c);
+    void dropCollider(Collider2D& c);
     void markDirty(Collider2D& c);
     void addBody(Rigidbody2D& b);
     void removeBody(Rigidbody2D& b);
@@ -106,8 +109,10 @@ private:
     void integrateBodies(float dt);
     void updateShapes();
     void testPair(std::uint32_t i, std::uint32_t j);
-    void deliver(std::vector<Event>& events);
+    bool frozen(const Collider2D& c) const { return c.proxy_ >= 0 && proxies_[static_cast<std::size_t>(c.proxy_)].frozen; }
+    static void deliver(std::vector<Event>& events);
     static void tell(Collider2D& self, Collider2D& other, bool enter);
+    static bool dying(const SceneObject& object);
     Shape2D currentShape(const Proxy& p) const;
 
     Runtime* runtime_;
@@ -119,7 +124,6 @@ private:
     ContactTable contacts_;
     std::vector<Event> events_;
     std::vector<Event> delivering_;
-    std::vector<std::uint32_t> order_;  // scratch for sorting events
     Stats stats_;
 };
 

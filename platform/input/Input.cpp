@@ -1,0 +1,147 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+
+namespace engine {
+
+namespace {
+constexpr int kDown = 0, kMove = 1, kUp = 2, kCancel = 3;
+constexpr int kLive = 0, kEndNext = 1, kCancelNext = 2, kFinished = 3;
+}  // namespace
+
+Input& Input::of(Runtime& runtime) {
+    if (auto* input = runtime.service<Input>()) return *input;
+    return runtime.setService(std::make_shared<Input>());
+}
+
+const Touch& Input::getTouch(int index) const {
+    static const Touch none{};
+    if (index < 0 || index >= touchCount()) {
+        logError("No touch at index " + std::to_string(index) + " (" + std::to_string(touchCount()) + " on screen).");
+        return none;
+    }
+    return touches_[static_cast<std::size_t>(index)];
+}
+
+const Touch* Input::findTouch(int fingerId) const {
+    for (const Touch& t : touches_)
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+
+bool Input::keyDown(Key key) const {
+    const int k = static_cast<int>(key);
+    return k >= 0 && k < static_cast<int>(Key::Count) && keys_[k];
+}
+
+void Input::fingerDown(int fingerId, Vec2 position) { pending_.push_back({fingerId, position, kDown}); }
+void Input::fingerMove(int fingerId, Vec2 position) { pending_.push_back({fingerId, position, kMove}); }
+void Input::fingerUp(int fingerId, Vec2 position) { pending_.push_back({fingerId, position, kUp}); }
+void Input::cancelAll() { pending_.push_back({-1, {}, kCancel}); }
+
+void Input::pressKey(Key key) {
+    const int k = static_cast<int>(key);
+    if (k >= 0 && k < static_cast<int>(Key::Count)) pendingKeys_[k] = true;
+}
+
+Input::Raw* Input::live(int fingerId) {
+    for (Raw& r : raws_)
+        if (r.fingerId == fingerId && r.state != kFinished) return &r;
+    return nullptr;
+}
+
+void Input::beginFrame() {
+    raws_.erase(std::remove_if(raws_.begin(), raws_.end(), [](const Raw& r) { return r.state == kFinished; }), raws_.end());
+    for (Raw& r : raws_) {
+        r.last = r.position;
+        r.began = false;
+        // A finger that went down and up within one frame ends now, one frame after its Began.
+        if (r.state == kEndNext || r.state == kCancelNext) {
+            r.endPhase = r.state == kEndNext ? TouchPhase::Ended : TouchPhase::Canceled;
+            r.position = r.endPosition;
+            r.state = kFinished;
+        }
+    }
+
+    // Events for a finger after its release in this frame wait for the next frame, so every
+    // press gets its own Began and Ended.
+    std::vector<Pending> later;
+    for (const Pending& e : pending_) {
+        if (e.kind != kCancel &&
+            std::any_of(later.begin(), later.end(), [&](const Pending& l) { return l.fingerId == e.fingerId; })) {
+            later.push_back(e);
+            continue;
+        }
+        if (e.kind == kCancel) {
+            for (Raw& r : raws_) {
+                if (r.state != kLive) continue;
+                if (r.began) {
+                    r.state = kCancelNext;
+                    r.endPosition = r.position;
+                } else {
+                    r.state = kFinished;
+                    r.endPhase = TouchPhase::Canceled;
+                }
+            }
+            continue;
+        }
+        Raw* r = live(e.fingerId);
+        if (r && r->state != kLive) {
+            later.push_back(e);
+            continue;
+        }
+        switch (e.kind) {
+            case kDown:
+                if (r) {
+                    r->position = e.position;  // a second down of a finger already down is a move
+                } else {
+                    Raw fresh;
+                    fresh.fingerId = e.fingerId;
+                    fresh.position = fresh.last = e.position;
+                    fresh.began = true;
+                    raws_.push_back(fresh);
+                }
+                break;
+            case kMove:
+                if (r) r->position = e.position;
+                break;
+            case kUp:
+                if (!r) break;
+                if (r->began) {
+                    r->state = kEndNext;
+                    r->endPosition = e.position;
+                } else {
+                    r->position = e.position;
+                    r->state = kFinished;
+                    r->endPhase = TouchPhase::Ended;
+                }
+                break;
+            default: break;
+        }
+    }
+    pending_ = std::move(later);
+
+    touches_.clear();
+    for (const Raw& r : raws_) {
+        Touch t;
+        t.fingerId = r.fingerId;
+        t.position = r.position;
+        t.deltaPosition = r.began ? Vec2{} : r.position - r.last;
+        if (r.began) t.phase = TouchPhase::Began;
+        else if (r.state == kFinished) t.phase = r.endPhase;
+        else if (r.position != r.last) t.phase = TouchPhase::Moved;
+        else t.phase = TouchPhase::Stationary;
+        touches_.push_back(t);
+    }
+
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        keys_[k] = pendingKeys_[k];
+        pendingKeys_[k] = false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <algorithm>
+
+#include "platform/engine/Runtime.h"
+
+namespace engine {
+
+ScriptedInput& ScriptedInput::add(long long frame, Kind kind, int fingerId, Vec2 position, Key key) {
+    Event e{frame < frame_ ? frame_ : frame, kind, fingerId, position, key, events_.size()};
+    // Keep (frame, order) sorted; events already fed stay where they are.
+    auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e,
+                               [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    events_.insert(at, e);
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::down(long long frame, int fingerId, Vec2 position) {
+    return add(frame, Kind::Down, fingerId, position);
+}
+ScriptedInput& ScriptedInput::move(long long frame, int fingerId, Vec2 position) {
+    return add(frame, Kind::Move, fingerId, position);
+}
+ScriptedInput& ScriptedInput::up(long long frame, int fingerId, Vec2 position) {
+    return add(frame, Kind::Up, fingerId, position);
+}
+ScriptedInput& ScriptedInput::cancel(long long frame) { return add(frame, Kind::Cancel, -1, {}); }
+ScriptedInput& ScriptedInput::key(long long frame, Key key) { return add(frame, Kind::Key, -1, {}, key); }
+
+ScriptedInput& ScriptedInput::drag(long long frame, int fingerId, Vec2 from, Vec2 to, int frames, long long* endFrame) {
+    if (frames < 1) frames = 1;
+    down(frame, fingerId, from);
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        move(frame + i, fingerId, {lerp(from.x, to.x, t), lerp(from.y, to.y, t)});
+    }
+    up(frame + frames + 1, fingerId, to);
+    if (endFrame) *endFrame = frame + frames + 1;
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::tap(long long frame, int fingerId, Vec2 position) {
+    down(frame, fingerId, position);
+    return up(frame + 1, fingerId, position);
+}
+
+ScriptedInput& ScriptedInput::hold(long long frame, int fingerId, Vec2 position, int frames) {
+    down(frame, fingerId, position);
+    return up(frame + (frames < 0 ? 0 : frames) + 1, fingerId, position);
+}
+
+void ScriptedInput::feed() {
+    while (next_ < events_.size() && events_[next_].frame <= frame_) {
+        const Event& e = events_[next_++];
+        switch (e.kind) {
+            case Kind::Down: input_->fingerDown(e.fingerId, e.position); break;
+            case Kind::Move: input_->fingerMove(e.fingerId, e.position); break;
+            case Kind::Up: input_->fingerUp(e.fingerId, e.position); break;
+            case Kind::Cancel: input_->cancelAll(); break;
+            case Kind::Key: input_->pressKey(e.key); break;
+        }
+    }
+    input_->beginFrame();
+    ++frame_;
+}
+
+void ScriptedInput::run(Runtime& runtime, long long frames) {
+    for (long long i = 0; i < frames; ++i) {
+        feed();
+        runtime.step();
+    }
+}
+
+bool ScriptedInput::finished() const { return next_ >= events_.size(); }
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "platform/physics/BroadPhaseGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// Bounds covering more cells than this are paired by a plain scan instead.
+constexpr float kLargeCells = 32;
+}  // namespace
+
+void BroadPhaseGrid::clear() { items_.clear(); }
+
+void BroadPhaseGrid::add(std::uint32_t id, const Bounds2D& bounds) { items_.push_back({bounds, id, 0, 0, 0, 0}); }
+
+int BroadPhaseGrid::cellX(float x) const {
+    const float f = (x - originX_) * inv_;
+    if (!(f > 0)) return 0;  // also catches NaN
+    return f >= static_cast<float>(nx_ - 1) ? nx_ - 1 : static_cast<int>(f);
+}
+
+int BroadPhaseGrid::cellY(float y) const {
+    const float f = (y - originY_) * inv_;
+    if (!(f > 0)) return 0;
+    return f >= static_cast<float>(ny_ - 1) ? ny_ - 1 : static_cast<int>(f);
+}
+
+void BroadPhaseGrid::build() {
+    large_.clear();
+    small_.clear();
+    const float inv = 1.0f / cellSize_;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+        const Bounds2D& b = items_[i].bounds;
+        const float w = (b.max.x - b.min.x) * inv + 1, h = (b.max.y - b.min.y) * inv + 1;
+        if (!(w * h <= kLargeCells)) {  // large, or not a number
+            large_.push_back(i);
+            continue;
+        }
+        if (small_.empty()) {
+            minX = b.min.x, minY = b.min.y, maxX = b.max.x, maxY = b.max.y;
+        } else {
+            minX = std::min(minX, b.min.x), minY = std::min(minY, b.min.y);
+            maxX = std::max(maxX, b.max.x), maxY = std::max(maxY, b.max.y);
+        }
+        small_.push_back(i);
+    }
+    // Size the grid to the shapes; far-flung shapes make the cells coarser, never the grid huge.
+    const double maxCells = std::max<double>(64, 4.0 * static_cast<double>(small_.size()));
+    double size = cellSize_;
+    double cx = std::floor((maxX - minX) / size) + 1, cy = std::floor((maxY - minY) / size) + 1;
+    if (cx * cy > maxCells) {
+        size *= std::sqrt(cx * cy / maxCells);
+        cx = std::floor((maxX - minX) / size) + 1;
+        cy = std::floor((maxY - minY) / size) + 1;
+        while (cx * cy > maxCells) {
+            size *= 1.25;
+            cx = std::floor((maxX - minX) / size) + 1;
+            cy = std::floor((maxY - minY) / size) + 1;
+        }
+    }
+    nx_ = static_cast<int>(cx);
+    ny_ = static_cast<int>(cy);
+    originX_ = minX;
+    originY_ = minY;
+    inv_ = static_cast<float>(1.0 / size);
+
+    const std::size_t cellCount = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_);
+    start_.assign(cellCount + 1, 0);
+    for (std::uint32_t s : small_) {
+        Item& it = items_[s];
+        it.x0 = cellX(it.bounds.min.x);
+        it.x1 = cellX(it.bounds.max.x);
+        it.y0 = cellY(it.bounds.min.y);
+        it.y1 = cellY(it.bounds.max.y);
+        for (int y = it.y0; y <= it.y1; ++y)
+            for (int x = it.x0; x <= it.x1; ++x) ++start_[static_cast<std::size_t>(y) * nx_ + x + 1];
+    }
+    for (std::size_t c = 0; c < cellCount; ++c) start_[c + 1] += start_[c];
+    cells_.resize(start_[cellCount]);
+    // Fill from the back so each cell keeps the items in the order they were added.
+    for (std::size_t k = small_.size(); k-- > 0;) {
+        const Item& it = items_[small_[k]];
+        for (int y = it.y0; y <= it.y1; ++y)
+            for (int x = it.x0; x <= it.x1; ++x) {
+                const std::size_t c = static_cast<std::size_t>(y) * nx_ + x;
+                cells_[start_[c + 1] - 1] = small_[k];
+                --start_[c + 1];
+            }
+    }
+    // start_[c + 1] now holds the first slot of cell c; shift back to start_[c].
+    for (std::size_t c = 0; c < cellCount; ++c) start_[c] = start_[c + 1];
+    start_[cellCount] = static_cast<std::uint32_t>(cells_.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "platform/physics/Collider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/Shape2D.h"
+
+namespace engine {
+
+Collider2D::Collider2D(const Collider2D& other)
+    : Component(other), kind_(other.kind_), offset_(other.offset_), isTrigger_(other.isTrigger_) {}
+
+Collider2D::~Collider2D() {
+    // Normally onDisable and onDestroy have already let go; this covers odd teardowns quietly.
+    if (world_) world_->dropCollider(*this);
+}
+
+void Collider2D::setOffset(Vec2 offset) {
+    offset_ = offset;
+    shapeChanged();
+}
+
+void Collider2D::shapeChanged() {
+    if (world_) world_->markDirty(*this);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const { return object().getComponentInParent<Rigidbody2D>(); }
+
+Shape2D Collider2D::worldShape() const {
+    const Transform& t = transform();
+    const Vec3 pos = t.position();
+    const float degrees = t.rotation();
+    const Vec3 scale = t.lossyScale();
+    const Vec2 center = Vec2{pos.x, pos.y} + rotate({offset_.x * scale.x, offset_.y * scale.y}, degrees);
+    if (kind_ == ShapeKind::Circle) {
+        const float r = static_cast<const CircleCollider2D*>(this)->radius();
+        return Shape2D::circle(center, r * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+    }
+    const Vec2 size = static_cast<const BoxCollider2D*>(this)->size();
+    return Shape2D::box(center, {size.x * scale.x * 0.5f, size.y * scale.y * 0.5f}, degrees);
+}
+
+Bounds2D Collider2D::bounds() const { return worldShape().bounds(); }
+
+bool Collider2D::overlaps(const Collider2D& other) const { return shapesOverlap(worldShape(), other.worldShape()); }
+
+bool Collider2D::overlapsPoint(Vec2 point) const { return shapeContainsPoint(worldShape(), point); }
+
+void Collider2D::onEnable() { PhysicsWorld::of(runtime()).addCollider(*this); }
+
+void Collider2D::onDisable() {
+    if (world_) world_->removeCollider(*this);
+}
+
+void Collider2D::onDestroy() {
+    if (world_) world_->forgetCollider(*this);
+}
+
+void BoxCollider2D::setSize(Vec2 size) {
+    size_ = size;
+    shapeChanged();
+}
+
+void CircleCollider2D::setRadius(float radius) {
+    radius_ = radius;
+    shapeChanged();
+}
+
+}  // namespace engine

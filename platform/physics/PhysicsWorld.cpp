@@ -1,0 +1,315 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+
+Bounds2D merge(const Bounds2D& a, const Bounds2D& b) {
+    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)}, {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    runtime_->removeSystem(this);
+    for (Proxy& p : proxies_) p.collider->proxy_ = -1;
+    for (const auto& c : contacts_.contacts()) {
+        c.a->contactCount_ = 0;
+        c.b->contactCount_ = 0;
+        c.a->world_ = nullptr;
+        c.b->world_ = nullptr;
+    }
+    for (Proxy& p : proxies_) p.collider->world_ = nullptr;
+    for (Rigidbody2D* b : bodies_) {
+        b->world_ = nullptr;
+        b->slot_ = -1;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::of(Runtime& runtime) {
+    if (auto* w = runtime.service<PhysicsWorld>()) return *w;
+    PhysicsWorld& w = runtime.setService(std::make_shared<PhysicsWorld>(runtime));
+    runtime.addSystem(&w);
+    return w;
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::addCollider(Collider2D& c) {
+    if (c.world_ && c.world_ != this) c.world_->dropCollider(c);
+    c.world_ = this;
+    if (c.proxy_ >= 0) return;
+    if (c.sequence_ == 0) c.sequence_ = ++nextSequence_;
+    Proxy p;
+    p.collider = &c;
+    p.object = &c.object();
+    p.transform = &c.transform();
+    p.sequence = c.sequence_;
+    c.proxy_ = static_cast<int>(proxies_.size());
+    proxies_.push_back(p);
+}
+
+void PhysicsWorld::removeCollider(Collider2D& c) {
+    if (c.proxy_ < 0) return;
+    const auto index = static_cast<std::size_t>(c.proxy_);
+    if (index + 1 != proxies_.size()) {
+        proxies_[index] = proxies_.back();
+        proxies_[index].collider->proxy_ = static_cast<int>(index);
+    }
+    proxies_.pop_back();
+    c.proxy_ = -1;
+}
+
+bool PhysicsWorld::dying(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (o->destroyRequested() || !o->alive()) return true;
+    return false;
+}
+
+void PhysicsWorld::forgetCollider(Collider2D& c) {
+    removeCollider(c);
+    if (c.contactCount_ == 0) return;
+    // The survivors hear the leave now, while the dying collider can still be read.
+    std::vector<Event> leaves;
+    contacts_.removeAllOf(&c, [&](const ContactTable::Contact& k) {
+        Collider2D* other = k.a == &c ? k.b : k.a;
+        --other->contactCount_;
+        --c.contactCount_;
+        if (dying(other->object())) return;
+        Event e;
+        e.key = k.key;
+        e.a = other;
+        e.b = &c;
+        e.tellB = false;
+        leaves.push_back(std::move(e));
+    });
+    c.contactCount_ = 0;
+    deliver(leaves);
+}
+
+void PhysicsWorld::dropCollider(Collider2D& c) {
+    removeCollider(c);
+    if (c.contactCount_ > 0) {
+        contacts_.removeAllOf(&c, [&](const ContactTable::Contact& k) {
+            Collider2D* other = k.a == &c ? k.b : k.a;
+            --other->contactCount_;
+        });
+        c.contactCount_ = 0;
+    }
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld::markDirty(Collider2D& c) {
+    if (c.proxy_ >= 0) proxies_[static_cast<std::size_t>(c.proxy_)].dirty = true;
+}
+
+void PhysicsWorld::addBody(Rigidbody2D& b) {
+    b.world_ = this;
+    if (b.slot_ >= 0) return;
+    b.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&b);
+}
+
+void PhysicsWorld::removeBody(Rigidbody2D& b) {
+    if (b.slot_ < 0) return;
+    const auto index = static_cast<std::size_t>(b.slot_);
+    if (index + 1 != bodies_.size()) {
+        bodies_[index] = bodies_.back();
+        bodies_[index]->slot_ = static_cast<int>(index);
+    }
+    bodies_.pop_back();
+    b.slot_ = -1;
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::integrateBodies(float dt) {
+    // A paused frame keeps the forces for the next step that advances time.
+    if (!(dt > 0)) return;
+    for (Rigidbody2D* b : bodies_) {
+        if (b->kinematic_) {
+            b->force_ = {};
+        } else if (b->force_.x != 0 || b->force_.y != 0) {
+            b->velocity_ += b->force_ * (dt / b->mass_);
+            b->force_ = {};
+        }
+        if (b->velocity_.x == 0 && b->velocity_.y == 0) continue;
+        Transform& t = b->transform();
+        t.setPosition(t.position() + Vec3(b->velocity_ * dt));
+    }
+}
+
+void PhysicsWorld::updateShapes() {
+    for (Proxy& p : proxies_) {
+        p.frozen = p.object->destroyRequested();
+        const std::uint64_t version = p.transform->worldVersion();
+        if (version == p.version && !p.dirty) {
+            p.motion = {};
+            p.fast = false;
+            p.sweptBounds = p.bounds;
+            continue;
+        }
+        const Shape2D shape = p.collider->worldShape();
+        ++stats_.shapesUpdated;
+        p.motion = p.fresh ? Vec2{} : shape.center - p.shape.center;
+        const float thick = shape.thickness();
+        p.fast = p.motion.lengthSquared() > thick * thick;
+        p.shape = shape;
+        p.version = version;
+        p.dirty = false;
+        p.fresh = false;
+        p.bounds = shape.bounds();
+        if (p.motion.x != 0 || p.motion.y != 0) {
+            const Bounds2D before{p.bounds.min - p.motion, p.bounds.max - p.motion};
+            p.sweptBounds = merge(p.bounds, before);
+        } else {
+            p.sweptBounds = p.bounds;
+        }
+    }
+}
+
+void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j) {
+    const Proxy& a = proxies_[i];
+    const Proxy& b = proxies_[j];
+    if (a.object == b.object) return;  // an object's own shapes never touch each other
+    ++stats_.candidatePairs;
+    bool hit;
+    if (a.fast || b.fast) {
+        ++stats_.sweptTests;
+        hit = shapesOverlapSwept(a.shape, a.motion - b.motion, b.shape);
+    } else {
+        hit = shapesOverlap(a.shape, b.shape);
+    }
+    if (!hit) return;
+    const bool aFirst = a.sequence < b.sequence;
+    Collider2D* first = aFirst ? a.collider : b.collider;
+    Collider2D* second = aFirst ? b.collider : a.collider;
+    const std::uint64_t key = ContactTable::keyOf(a.sequence, b.sequence);
+    if (!contacts_.touch(key, first, second, frame_)) return;
+    ++first->contactCount_;
+    ++second->contactCount_;
+    Event e;
+    e.key = key;
+    e.a = first;
+    e.b = second;
+    e.enter = true;
+    events_.push_back(std::move(e));
+}
+
+void PhysicsWorld::step(Runtime& runtime) {
+    ++frame_;
+    stats_ = {};
+    integrateBodies(runtime.time().deltaTime);
+    updateShapes();
+
+    grid_.clear();
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i)
+        if (!proxies_[i].frozen) grid_.add(i, proxies_[i].sweptBounds);
+    grid_.build();
+    grid_.forEachPair([this](std::uint32_t i, std::uint32_t j) { testPair(i, j); });
+
+    // Pairs not seen this step have ended, except those held open by a pending destruction.
+    contacts_.sweep(
+        frame_,
+        [this](const ContactTable::Contact& c) {
+            return c.a->proxy_ >= 0 && c.b->proxy_ >= 0 && (frozen(*c.a) || frozen(*c.b));
+        },
+        [this](const ContactTable::Contact& c) {
+            --c.a->contactCount_;
+            --c.b->contactCount_;
+            Event e;
+            e.key = c.key;
+            e.a = c.a;
+            e.b = c.b;
+            e.tellA = !dying(c.a->object());
+            e.tellB = !dying(c.b->object());
+            events_.push_back(std::move(e));
+        });
+
+    for (const Event& e : events_) ++(e.enter ? stats_.enters : stats_.leaves);
+    if (events_.empty()) return;
+    std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+        return x.enter != y.enter ? !x.enter : x.key < y.key;
+    });
+    // Handlers may add, remove and destroy colliders: deliver from a list of our own.
+    delivering_.swap(events_);
+    events_.clear();
+    deliver(delivering_);
+    delivering_.clear();
+}
+
+void PhysicsWorld::deliver(std::vector<Event>& events) {
+    for (Event& e : events) {
+        Collider2D* a = e.a.get();
+        Collider2D* b = e.b.get();
+        if (!a || !b) continue;
+        if (e.tellA) tell(*a, *b, e.enter);
+        a = e.a.get();
+        b = e.b.get();
+        if (a && b && e.tellB) tell(*b, *a, e.enter);
+    }
+}
+
+void PhysicsWorld::tell(Collider2D& self, Collider2D& other, bool enter) {
+    SceneObject& o = self.object();
+    const Life selfLife = self.life();
+    const Life otherLife = other.life();
+    const std::size_t count = o.components().size();
+    for (std::size_t k = 0; k < count && k < o.components().size(); ++k) {
+        if (!selfLife->alive || !otherLife->alive || !o.activeInHierarchy()) return;
+        Component* c = o.components()[k].get();
+        if (!c->alive()) continue;
+        if (enter) c->onTriggerEnter(other);
+        else c->onTriggerExit(other);
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+Shape2D PhysicsWorld::currentShape(const Proxy& p) const {
+    if (!p.dirty && !p.fresh && p.transform->worldVersion() == p.version) return p.shape;
+    return p.collider->worldShape();
+}
+
+void PhysicsWorld::overlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& out) const {
+    out.clear();
+    const Shape2D circle = Shape2D::circle(center, radius);
+    const Bounds2D area = circle.bounds();
+    for (const Proxy& p : proxies_) {
+        const Shape2D s = currentShape(p);
+        if (!BroadPhaseGrid::overlap(s.bounds(), area)) continue;
+        if (shapesOverlap(s, circle)) out.push_back(p.collider);
+    }
+    std::sort(out.begin(), out.end(), [](const Collider2D* x, const Collider2D* y) { return x->sequence_ < y->sequence_; });
+}
+
+std::vector<Collider2D*> PhysicsWorld::overlapCircleAll(Vec2 center, float radius) const {
+    std::vector<Collider2D*> out;
+    overlapCircleAll(center, radius, out);
+    return out;
+}
+
+Collider2D* PhysicsWorld::overlapPoint(Vec2 point) const {
+    Collider2D* best = nullptr;
+    for (const Proxy& p : proxies_) {
+        if (best && p.sequence > best->sequence_) continue;
+        if (shapeContainsPoint(currentShape(p), point)) best = p.collider;
+    }
+    return best;
+}
+
+bool PhysicsWorld::touching(const Collider2D& a, const Collider2D& b) const {
+    if (a.sequence_ == 0 || b.sequence_ == 0 || &a == &b) return false;
+    return contacts_.contains(ContactTable::keyOf(a.sequence_, b.sequence_));
+}
+
+}  // namespace engine
