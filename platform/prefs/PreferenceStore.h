@@ -51,12 +51,21 @@ public:
 
 private:
     void markDirty();
+    void load();
+    // Reports a failed write once, until a write succeeds again.
+    void reportWriteFailure(const std::string& reason);
+    std::filesystem::path backupPath() const;
 
     std::filesystem::path folder_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
     double dirtySince_ = -1.0;
     double lastTick_ = 0.0;
+    bool ticked_ = false;
+    bool failureReported_ = false;
+    bool backupFailureReported_ = false;
+    // Set when a damaged file could not be moved aside: writing would destroy it.
+    bool writesBlocked_ = false;
 };
 
 }  // namespace engine
