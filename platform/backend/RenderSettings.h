@@ -1,0 +1,27 @@
+#pragma once
+// Settings and counters shared by the window and the off-screen renderer.
+#include <string>
+
+namespace engine {
+
+// Where the text fonts come from: an explicit path, else NEBULA_FONT, else DejaVu Sans.
+struct FontSettings {
+    std::string path;      // regular face; empty: NEBULA_FONT or the system default
+    std::string boldPath;  // empty: the default bold face beside it, or a synthetic bold
+
+    static constexpr const char* kDefaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDefaultBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    // Fills empty fields from the environment and the defaults.
+    FontSettings resolved() const;
+};
+
+// What the last executed draw list cost.
+struct DrawStats {
+    int drawCalls = 0;  // geometry batches plus text blits
+    int quads = 0;
+    int texts = 0;
+    int textureUploads = 0;
+};
+
+}  // namespace engine

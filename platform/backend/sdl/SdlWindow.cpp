@@ -1,0 +1,298 @@
+#include "platform/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "platform/backend/sdl/DrawListExecutor.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+// The mouse takes a finger slot of its own, apart from every real finger.
+constexpr SDL_FingerID kMouseFinger = -0x4d4f555345;
+
+}  // namespace
+
+struct SdlWindow::Impl {
+    WindowSettings settings;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<DrawListExecutor> executor;
+    bool videoStarted = false;
+    bool software = false;
+    bool fullscreen = false;
+    bool mouseHeld = false;
+    std::map<SDL_FingerID, int> fingers;  // system id -> the game's small finger id
+
+    ~Impl() {
+        executor.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    int fingerId(SDL_FingerID id, bool allocate) {
+        if (auto it = fingers.find(id); it != fingers.end()) return it->second;
+        if (!allocate) return -1;
+        // The lowest free number, as phones number their touches.
+        int free = 0;
+        while (std::any_of(fingers.begin(), fingers.end(), [&](const auto& f) { return f.second == free; })) ++free;
+        fingers[id] = free;
+        return free;
+    }
+
+    Vec2 clampToScreen(float x, float y) const {
+        const float w = static_cast<float>(settings.logicalWidth), h = static_cast<float>(settings.logicalHeight);
+        // Input wants y up from the bottom; SDL counts down from the top.
+        return {std::clamp(x, 0.0f, w), std::clamp(h - y, 0.0f, h)};
+    }
+
+    // The renderer has already turned finger positions into 0..1 of the logical screen
+    // (letterbox bars clamp to the edge), so only the scale and the y flip remain.
+    Vec2 fingerPosition(const SDL_TouchFingerEvent& e) const {
+        return clampToScreen(e.x * static_cast<float>(settings.logicalWidth - 1),
+                             e.y * static_cast<float>(settings.logicalHeight - 1));
+    }
+
+    void updateTextScale() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+        const float sx = static_cast<float>(w) / static_cast<float>(settings.logicalWidth);
+        const float sy = static_cast<float>(h) / static_cast<float>(settings.logicalHeight);
+        executor->setTextScale(std::min(sx, sy));
+    }
+};
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlWindow::~SdlWindow() = default;
+
+bool SdlWindow::displayConfigured() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    auto impl = std::make_unique<Impl>();
+    impl->settings = settings;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video does not start");
+    impl->videoStarted = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.width, settings.height, flags);
+    if (!impl->window) return fail("the window cannot open");
+    impl->fullscreen = settings.fullscreen;
+
+    const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!impl->renderer) {
+        logInfo(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | vsync);
+        if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        impl->software = true;
+    }
+    if (!impl->renderer) return fail("no renderer");
+    SDL_RenderSetLogicalSize(impl->renderer, settings.logicalWidth, settings.logicalHeight);
+    impl->executor =
+        std::make_unique<DrawListExecutor>(impl->renderer, settings.logicalWidth, settings.logicalHeight, settings.fonts);
+    impl->updateTextScale();
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+std::vector<WindowEvent> SdlWindow::pollEvents(Input& input) {
+    Impl& m = *impl_;
+    std::vector<WindowEvent> out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                out.push_back(WindowEvent::Quit);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                input.cancelAll();
+                m.fingers.clear();
+                m.mouseHeld = false;
+                out.push_back(WindowEvent::EnterBackground);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                out.push_back(WindowEvent::EnterForeground);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                m.executor->dropTextures();
+                out.push_back(WindowEvent::TexturesReset);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    input.cancelAll();
+                    m.fingers.clear();
+                    m.mouseHeld = false;
+                    out.push_back(WindowEvent::FocusLost);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    out.push_back(WindowEvent::FocusGained);
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    m.updateTextScale();
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                switch (e.key.keysym.sym) {
+                    case SDLK_ESCAPE: input.pressKey(Key::Escape); break;
+                    case SDLK_AC_BACK: input.pressKey(Key::Back); break;
+                    case SDLK_SPACE: input.pressKey(Key::Space); break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER: input.pressKey(Key::Enter); break;
+                    case SDLK_PAUSE:
+                    case SDLK_p: input.pressKey(Key::Pause); break;
+                    case SDLK_F11:
+                        input.pressKey(Key::F11);
+                        setFullscreen(!m.fullscreen);
+                        break;
+                    default: break;
+                }
+                break;
+            // A synthesised mouse event from a touch would count the tap twice.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                m.mouseHeld = true;
+                input.fingerDown(m.fingerId(kMouseFinger, true),
+                                 m.clampToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !m.mouseHeld) break;
+                input.fingerMove(m.fingerId(kMouseFinger, true),
+                                 m.clampToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m.mouseHeld) break;
+                m.mouseHeld = false;
+                input.fingerUp(m.fingerId(kMouseFinger, true),
+                               m.clampToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                m.fingers.erase(kMouseFinger);
+                break;
+            case SDL_FINGERDOWN:
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                input.fingerDown(m.fingerId(e.tfinger.fingerId, true), m.fingerPosition(e.tfinger));
+                break;
+            case SDL_FINGERMOTION: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                const int id = m.fingerId(e.tfinger.fingerId, false);
+                if (id >= 0) input.fingerMove(id, m.fingerPosition(e.tfinger));
+                break;
+            }
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                const int id = m.fingerId(e.tfinger.fingerId, false);
+                if (id >= 0) input.fingerUp(id, m.fingerPosition(e.tfinger));
+                m.fingers.erase(e.tfinger.fingerId);
+                break;
+            }
+            default: break;
+        }
+    }
+    return out;
+}
+
+void SdlWindow::draw(const DrawList& list, const TextureStore* textures) {
+    impl_->executor->execute(list, textures);
+    SDL_RenderPresent(impl_->renderer);
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logWarning(std::string("Full screen cannot be switched: ") + SDL_GetError());
+        return;
+    }
+    impl_->fullscreen = on;
+    impl_->updateTextScale();
+}
+
+bool SdlWindow::fullscreen() const { return impl_->fullscreen; }
+
+double SdlWindow::seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::string SdlWindow::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "unknown";
+    return info.name;
+}
+
+bool SdlWindow::software() const { return impl_->software; }
+const DrawStats& SdlWindow::stats() const { return impl_->executor->stats(); }
+
+void SdlWindow::simulate(SimulatedEvent event, float x, float y, long long finger) {
+    SDL_Event e;
+    SDL_zero(e);
+    const Uint32 windowId = SDL_GetWindowID(impl_->window);
+    auto fingerEvent = [&](Uint32 type) {
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.pressure = 1;
+        e.tfinger.windowID = windowId;
+    };
+    auto mouseButton = [&](Uint32 type, Uint32 which) {
+        e.type = type;
+        e.button.windowID = windowId;
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(x);
+        e.button.y = static_cast<Sint32>(y);
+    };
+    auto key = [&](SDL_Keycode sym) {
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = windowId;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+    };
+    switch (event) {
+        case SimulatedEvent::FingerDown: fingerEvent(SDL_FINGERDOWN); break;
+        case SimulatedEvent::FingerMove: fingerEvent(SDL_FINGERMOTION); break;
+        case SimulatedEvent::FingerUp: fingerEvent(SDL_FINGERUP); break;
+        case SimulatedEvent::MouseDown: mouseButton(SDL_MOUSEBUTTONDOWN, 0); break;
+        case SimulatedEvent::MouseUp: mouseButton(SDL_MOUSEBUTTONUP, 0); break;
+        case SimulatedEvent::TouchMouseDown: mouseButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID); break;
+        case SimulatedEvent::MouseMove:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = windowId;
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = static_cast<Sint32>(x);
+            e.motion.y = static_cast<Sint32>(y);
+            break;
+        case SimulatedEvent::KeyEscape: key(SDLK_ESCAPE); break;
+        case SimulatedEvent::KeyBack: key(SDLK_AC_BACK); break;
+        case SimulatedEvent::KeyF11: key(SDLK_F11); break;
+        case SimulatedEvent::FocusLost:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = windowId;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            break;
+        case SimulatedEvent::EnterBackground: e.type = SDL_APP_WILLENTERBACKGROUND; break;
+        case SimulatedEvent::TargetsReset: e.type = SDL_RENDER_TARGETS_RESET; break;
+        case SimulatedEvent::Quit: e.type = SDL_QUIT; break;
+    }
+    SDL_PushEvent(&e);
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The desktop window: a resizable portrait window with a fixed logical screen letterboxed
+// into it, vsync, the GPU renderer (software when there is none), touches from fingers and
+// the left mouse button, and the back key.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/RenderSettings.h"
+#include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+struct WindowSettings {
+    int width = 540;  // window size in screen pixels
+    int height = 960;
+    int logicalWidth = 540;  // what the game lays out in
+    int logicalHeight = 960;
+    std::string title = "Nebula Drones";
+    bool vsync = true;
+    bool fullscreen = false;
+    FontSettings fonts;
+};
+
+// What the window tells the game besides input, in the order it happened.
+enum class WindowEvent { Quit, FocusLost, FocusGained, EnterBackground, EnterForeground, TexturesReset };
+
+// Events a test (or a scripted source) can push through the real event path.
+enum class SimulatedEvent {
+    FingerDown,  // x, y: 0..1 of the window
+    FingerMove,
+    FingerUp,
+    MouseDown,  // x, y: window pixels; left button
+    MouseMove,
+    MouseUp,
+    TouchMouseDown,  // a mouse press the system made from a touch (ignored)
+    KeyEscape,
+    KeyBack,
+    KeyF11,
+    FocusLost,
+    EnterBackground,
+    TargetsReset,
+    Quit,
+};
+
+class SdlWindow {
+public:
+    // DISPLAY or WAYLAND_DISPLAY is set (opening may still fail).
+    static bool displayConfigured();
+    // Nothing (and the reason in error) when video or the window cannot start.
+    static std::unique_ptr<SdlWindow> open(const WindowSettings& settings, std::string* error = nullptr);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Feeds this poll's touches and keys into input (positions: logical pixels, origin
+    // bottom left) and returns the window events. F11 switches full screen here.
+    std::vector<WindowEvent> pollEvents(Input& input);
+    // Draws the list and presents it (waits for the vblank with vsync).
+    void draw(const DrawList& list, const TextureStore* textures);
+
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    // Monotonic seconds, for the frame clock.
+    double seconds() const;
+    std::string rendererName() const;
+    bool software() const;
+    const DrawStats& stats() const;
+
+    void simulate(SimulatedEvent event, float x = 0, float y = 0, long long finger = 1);
+
+private:
+    struct Impl;
+    explicit SdlWindow(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

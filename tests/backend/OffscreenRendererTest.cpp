@@ -1,0 +1,216 @@
+// The off-screen renderer: what a hand-made draw list leaves in the pixels and in the PNG.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "platform/backend/headless/OffscreenRenderer.h"
+#include "platform/backend/headless/PngFile.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+using engine::Color;
+using engine::DrawList;
+using engine::DrawQuad;
+using engine::DrawText;
+using engine::PixelImage;
+using engine::Vec2;
+using Rgb = std::array<int, 3>;
+
+Rgb at(const PixelImage& img, int x, int y) {
+    const auto i = (static_cast<std::size_t>(y) * img.width + x) * 4;
+    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+}
+
+DrawQuad rect(float x, float y, float w, float h, Color tint, int texture = -1, float tw = 1, float th = 1) {
+    DrawQuad q;
+    q.texture = texture;
+    q.corners[0] = {x, y};
+    q.corners[1] = {x + w, y};
+    q.corners[2] = {x + w, y + h};
+    q.corners[3] = {x, y + h};
+    q.uv[0] = {0, 0};
+    q.uv[1] = {tw, 0};
+    q.uv[2] = {tw, th};
+    q.uv[3] = {0, th};
+    q.tint = tint;
+    return q;
+}
+
+PixelImage solid(int w, int h, std::array<std::uint8_t, 4> rgba) {
+    PixelImage img;
+    img.width = w;
+    img.height = h;
+    for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), rgba.begin(), rgba.end());
+    return img;
+}
+
+// Pixels in the box that differ from the background colour.
+int inkIn(const PixelImage& img, int x0, int y0, int x1, int y1, Rgb background) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += at(img, x, y) != background;
+    return n;
+}
+
+class OffscreenRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        renderer = engine::OffscreenRenderer::create(540, 960, {}, &error);
+        ASSERT_TRUE(renderer) << error;
+        list.clearColor = Color{0, 0, 1, 1};
+    }
+    std::unique_ptr<engine::OffscreenRenderer> renderer;
+    DrawList list;
+    engine::TextureStore store;
+};
+
+TEST_F(OffscreenRendererTest, RedQuadInTheMiddleReachesThePng) {
+    list.commands.push_back(rect(170, 380, 200, 200, Color{1, 0, 0, 1}));
+    renderer->draw(list, &store);
+
+    const auto path = (std::filesystem::temp_directory_path() / "nebula_offscreen_red.png").string();
+    ASSERT_TRUE(renderer->savePng(path));
+    const auto png = engine::readPng(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 540);
+    EXPECT_EQ(png->height, 960);
+    EXPECT_EQ(at(*png, 270, 480), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(*png, 171, 381), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(*png, 10, 10), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(*png, 270, 600), (Rgb{0, 0, 255}));
+    EXPECT_EQ(png->rgba[3], 255);  // what a player sees is opaque
+}
+
+TEST_F(OffscreenRendererTest, TextureUvTintAndBlendModes) {
+    PixelImage quadrants = solid(2, 2, {0, 0, 0, 255});
+    const std::array<std::array<std::uint8_t, 4>, 4> colors{{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) quadrants.rgba[static_cast<std::size_t>(i * 4 + k)] = colors[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+    const int tex = store.add("quadrants", quadrants);
+    const int white = store.add("white", solid(4, 4, {255, 255, 255, 255}));
+    list.clearColor = Color{0, 0, 0, 1};
+
+    list.commands.push_back(rect(0, 0, 200, 200, Color::white(), tex, 2, 2));
+    list.commands.push_back(rect(300, 0, 100, 100, Color{0, 1, 0, 1}, white, 4, 4));   // tinted
+    list.commands.push_back(rect(300, 200, 100, 100, Color{1, 0, 0, 1}));              // red, then
+    DrawQuad glow = rect(300, 200, 100, 100, Color{0, 1, 0, 1});
+    glow.additive = true;                                                               // + green
+    list.commands.push_back(glow);
+    list.commands.push_back(rect(300, 400, 100, 100, Color{1, 1, 1, 0.5f}, white, 4, 4));  // half over black
+    renderer->draw(list, &store);
+    const PixelImage img = renderer->pixels();
+
+    EXPECT_EQ(at(img, 50, 50), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(img, 150, 50), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(img, 50, 150), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(img, 150, 150), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(img, 350, 50), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(img, 350, 250), (Rgb{255, 255, 0}));
+    const Rgb half = at(img, 350, 450);
+    EXPECT_NEAR(half[0], 128, 2);
+    EXPECT_NEAR(half[1], 128, 2);
+}
+
+TEST_F(OffscreenRendererTest, ConsecutiveQuadsOfOneTextureAreOneDrawCall) {
+    const int a = store.add("a", solid(2, 2, {255, 255, 255, 255}));
+    const int b = store.add("b", solid(2, 2, {255, 255, 255, 255}));
+    for (int i = 0; i < 50; ++i) list.commands.push_back(rect(static_cast<float>(i), 0, 4, 4, Color::white(), a));
+    DrawQuad add = rect(0, 10, 4, 4, Color::white(), a);
+    add.additive = true;
+    list.commands.push_back(add);  // same texture, other blend mode: a new batch
+    list.commands.push_back(rect(0, 20, 4, 4, Color::white(), b));
+    list.commands.push_back(rect(0, 30, 4, 4, Color::white()));
+    list.commands.push_back(rect(0, 40, 4, 4, Color::white()));
+    renderer->draw(list, &store);
+    EXPECT_EQ(renderer->stats().quads, 54);
+    EXPECT_EQ(renderer->stats().drawCalls, 4);
+    EXPECT_EQ(renderer->stats().textureUploads, 2);
+
+    renderer->draw(list, &store);
+    EXPECT_EQ(renderer->stats().textureUploads, 0) << "textures stay uploaded between frames";
+}
+
+TEST_F(OffscreenRendererTest, ReplacedTextureIsUploadedAgain) {
+    const int id = store.add("swap", solid(2, 2, {255, 0, 0, 255}));
+    list.commands.push_back(rect(0, 0, 50, 50, Color::white(), id, 2, 2));
+    renderer->draw(list, &store);
+    EXPECT_EQ(at(renderer->pixels(), 25, 25), (Rgb{255, 0, 0}));
+    store.replace(id, solid(4, 4, {0, 255, 0, 255}));
+    list.commands[0] = rect(0, 0, 50, 50, Color::white(), id, 4, 4);
+    renderer->draw(list, &store);
+    EXPECT_EQ(at(renderer->pixels(), 25, 25), (Rgb{0, 255, 0}));
+}
+
+TEST_F(OffscreenRendererTest, MissingTextureIsLoggedOnceAndSkipped) {
+    engine::LogCapture log;
+    list.commands.push_back(rect(0, 0, 50, 50, Color::white(), 7));
+    list.commands.push_back(rect(100, 0, 50, 50, Color{1, 0, 0, 1}));
+    renderer->draw(list, &store);
+    renderer->draw(list, &store);
+    EXPECT_EQ(log.errorCount(), 1);
+    const PixelImage img = renderer->pixels();
+    EXPECT_EQ(at(img, 25, 25), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(img, 125, 25), (Rgb{255, 0, 0}));
+}
+
+TEST_F(OffscreenRendererTest, TextLeavesInkInsideItsBoxWhereItIsAligned) {
+    if (!renderer->fontAvailable()) GTEST_SKIP() << "no system font";
+    DrawText left;
+    left.text = "Nebula";
+    left.fontSize = 40;
+    left.x = 20;
+    left.y = 100;
+    left.width = 500;
+    left.height = 60;
+    left.align = engine::TextAlign::Left;
+    DrawText right = left;
+    right.y = 300;
+    right.align = engine::TextAlign::Right;
+    right.bold = true;
+    right.color = Color{1, 1, 0, 1};
+    list.commands.push_back(left);
+    list.commands.push_back(right);
+    renderer->draw(list, &store);
+    const PixelImage img = renderer->pixels();
+    const Rgb bg{0, 0, 255};
+    EXPECT_GT(inkIn(img, 20, 100, 270, 160, bg), 200);
+    EXPECT_EQ(inkIn(img, 300, 100, 540, 160, bg), 0);
+    EXPECT_EQ(inkIn(img, 20, 300, 250, 360, bg), 0);
+    EXPECT_GT(inkIn(img, 290, 300, 520, 360, bg), 200);
+    EXPECT_EQ(inkIn(img, 0, 400, 540, 960, bg), 0);
+    EXPECT_EQ(renderer->stats().texts, 2);
+}
+
+TEST(OffscreenRendererFont, MissingFontIsOneErrorAndNoText) {
+    engine::LogCapture log;
+    engine::FontSettings fonts;
+    fonts.path = "/nonexistent/nebula-font.ttf";
+    auto renderer = engine::OffscreenRenderer::create(64, 64, fonts);
+    ASSERT_TRUE(renderer);
+    EXPECT_FALSE(renderer->fontAvailable());
+    DrawList list;
+    DrawText text;
+    text.text = "Hello";
+    text.width = 64;
+    text.height = 64;
+    list.commands.push_back(text);
+    renderer->draw(list, nullptr);
+    renderer->draw(list, nullptr);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains("Font not found: /nonexistent/nebula-font.ttf (set NEBULA_FONT or --font); text is not drawn"));
+    EXPECT_EQ(inkIn(renderer->pixels(), 0, 0, 64, 64, Rgb{0, 0, 0}), 0);
+}
+
+TEST(PngFile, UnwritablePathFailsWithOneLine) {
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::writePng(solid(2, 2, {1, 2, 3, 255}), "/nonexistent-dir/x.png"));
+    EXPECT_FALSE(engine::readPng("/nonexistent-dir/x.png"));
+    EXPECT_EQ(log.errorCount(), 2);
+}
+
+}  // namespace
