@@ -95,9 +95,13 @@ Pcm bossWarning() {
     Oscillator square(Wave::Square, 0.5f);
     Biquad tone = Biquad::lowPass(2600.0, 1.2, kSampleRate);
     // Two full wails a second apart would drag; three in 1.5 s sounds urgent.
+    double hz = 560.0;
+    std::size_t i = 0;
     Pcm pcm = synthesize(1.5, [&](double t) {
-        const double wail = 0.5 - 0.5 * sineWave(2.0 * t + 0.25);  // starts at the low note
-        const double hz = 560.0 * std::exp2(wail * 7.0 / 12.0);
+        if (i++ % SweepFollower::kStep == 0) {
+            const double wail = 0.5 - 0.5 * sineWave(2.0 * t + 0.25);  // starts at the low note
+            hz = 560.0 * std::exp2(wail * 7.0 / 12.0);
+        }
         return tone.process(0.6f * saw.next(hz, kSampleRate) + 0.4f * square.next(hz * 1.006, kSampleRate));
     });
     fadeEdges(pcm, 0.03, 0.1);

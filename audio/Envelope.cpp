@@ -36,18 +36,4 @@ Decay::Decay(double attack, double halfLife, int sampleRate)
     : attackStep_(attack > 0.0 ? static_cast<float>(1.0 / (attack * sampleRate)) : 1.0f),
       factor_(static_cast<float>(std::exp2(-1.0 / (std::max(halfLife, 1e-6) * sampleRate)))) {}
 
-float Decay::next() {
-    const float out = level_;
-    if (attacking_) {
-        level_ += attackStep_;
-        if (level_ >= 1.0f) {
-            level_ = 1.0f;
-            attacking_ = false;
-        }
-    } else {
-        level_ *= factor_;
-    }
-    return out;
-}
-
 }  // namespace audio

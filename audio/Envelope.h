@@ -25,7 +25,20 @@ float percussive(double t, double attack, double halfLife);
 class Decay {
 public:
     Decay(double attack, double halfLife, int sampleRate);
-    float next();
+
+    float next() {
+        const float out = level_;
+        if (attacking_) {
+            level_ += attackStep_;
+            if (level_ >= 1.0f) {
+                level_ = 1.0f;
+                attacking_ = false;
+            }
+        } else {
+            level_ *= factor_;
+        }
+        return out;
+    }
 
 private:
     float level_ = 0.0f;

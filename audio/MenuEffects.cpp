@@ -1,6 +1,8 @@
 // Effects heard around the menus and rewards: clicks, coins, jingles and chimes.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <string_view>
 #include <utility>
 
@@ -32,17 +34,32 @@ Track track(Instrument instrument, std::string_view steps, double stepBeats, dou
     return {instrument, parsePattern(steps, stepBeats, startBeat)};
 }
 
-// A bell-like tone: a few sine partials, the higher ones dying sooner.
+// A bell-like tone: a few sine partials, the higher ones dying sooner. Each partial is a
+// point turning round a circle and shrinking a little every sample, which is an exactly
+// decaying sine for a few multiplies (sin and exp per sample made start-up slow).
 Pcm chime(double hz, double seconds, double halfLife) {
-    static constexpr double kRatio[] = {1.0, 2.0, 3.01, 4.23};
-    static constexpr float kLevel[] = {1.0f, 0.35f, 0.15f, 0.08f};
-    Oscillator partials[] = {Oscillator(Wave::Sine), Oscillator(Wave::Sine), Oscillator(Wave::Sine), Oscillator(Wave::Sine)};
-    Decay decays[] = {Decay(0.004, halfLife / kRatio[0], kSampleRate), Decay(0.004, halfLife / kRatio[1], kSampleRate),
-                      Decay(0.004, halfLife / kRatio[2], kSampleRate), Decay(0.004, halfLife / kRatio[3], kSampleRate)};
-    return synthesize(seconds, [&](double) {
-        float sum = 0.0f;
-        for (int p = 0; p < 4; ++p) sum += kLevel[p] * partials[p].next(hz * kRatio[p], kSampleRate) * decays[p].next();
-        return sum;
+    static constexpr int kPartials = 4;
+    static constexpr double kRatio[kPartials] = {1.0, 2.0, 3.01, 4.23};
+    static constexpr double kLevel[kPartials] = {1.0, 0.35, 0.15, 0.08};
+    static constexpr double kAttack = 0.004;
+    double re[kPartials], im[kPartials], turnRe[kPartials], turnIm[kPartials];
+    for (int p = 0; p < kPartials; ++p) {
+        const double w = 2.0 * std::numbers::pi * hz * kRatio[p] / kSampleRate;
+        const double shrink = std::exp2(-kRatio[p] / (halfLife * kSampleRate));
+        re[p] = kLevel[p];
+        im[p] = 0.0;
+        turnRe[p] = shrink * std::cos(w);
+        turnIm[p] = shrink * std::sin(w);
+    }
+    return synthesize(seconds, [&](double t) {
+        double sum = 0.0;
+        for (int p = 0; p < kPartials; ++p) {
+            sum += im[p];
+            const double r = re[p] * turnRe[p] - im[p] * turnIm[p];
+            im[p] = re[p] * turnIm[p] + im[p] * turnRe[p];
+            re[p] = r;
+        }
+        return static_cast<float>(sum * std::min(1.0, t / kAttack));
     });
 }
 

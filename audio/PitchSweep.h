@@ -18,10 +18,6 @@ struct PitchSweep {
 // Frequency of a MIDI note number (69 = A4 = 440 Hz); fractional notes bend the pitch.
 double midiToHz(double note);
 
-}  // namespace audio
-
-namespace audio {
-
 // Follows a sweep sample by sample but works the curve out only every few samples: the
 // pitch moves slowly, and pow per sample was a large share of start-up time.
 class SweepFollower {

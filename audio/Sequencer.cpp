@@ -28,9 +28,11 @@ std::size_t framesFor(double seconds, int sampleRate) {
     return static_cast<std::size_t>(std::max(0.0, std::round(seconds * sampleRate)));
 }
 
-// The per-sample loop of a tone, with the optional filter decided once instead of per sample.
-template <typename Filter>
-void toneLoop(const Instrument& inst, double base, double gate, int sampleRate, Filter&& filter, std::vector<float>& out) {
+// The per-sample loop of a tone. Wave shape and filter are template arguments so each
+// combination gets its own tight loop instead of deciding them again every sample.
+template <typename Shape, typename Filter>
+void toneLoop(const Instrument& inst, double base, double gate, int sampleRate, Shape&& shape, Filter&& filter,
+              std::vector<float>& out) {
     double phase = 0.0;
     double increment = base / sampleRate;
     const double step = static_cast<double>(kControlStep) / sampleRate;
@@ -45,10 +47,31 @@ void toneLoop(const Instrument& inst, double base, double gate, int sampleRate, 
         const float slope = (inst.envelope.at(t + step, gate) - from) / static_cast<float>(kControlStep);
         const std::size_t end = std::min(out.size(), block + kControlStep);
         for (std::size_t i = block; i < end; ++i) {
-            out[i] = filter(waveAt(inst.wave, phase, inst.duty)) * (from + slope * static_cast<float>(i - block));
+            out[i] = filter(shape(phase)) * (from + slope * static_cast<float>(i - block));
             phase += increment;
             if (phase >= 1.0) phase -= 1.0;
         }
+    }
+}
+
+template <typename Filter>
+void toneWithFilter(const Instrument& inst, double base, double gate, int sampleRate, Filter&& filter, std::vector<float>& out) {
+    const float duty = inst.duty;
+    switch (inst.wave) {
+        case Wave::Sine: toneLoop(inst, base, gate, sampleRate, [](double p) { return sineWave(p); }, filter, out); break;
+        case Wave::Square:
+            toneLoop(inst, base, gate, sampleRate, [duty](double p) { return p < duty ? 1.0f : -1.0f; }, filter, out);
+            break;
+        case Wave::Pulse: {
+            const float high = std::clamp(duty, 0.01f, 0.99f);  // same limits as pulseWave
+            const float low = -high / (1.0f - high);
+            toneLoop(inst, base, gate, sampleRate, [high, low](double p) { return p < high ? 1.0f : low; }, filter, out);
+            break;
+        }
+        case Wave::Saw: toneLoop(inst, base, gate, sampleRate, [](double p) { return sawWave(p); }, filter, out); break;
+        case Wave::Triangle:
+            toneLoop(inst, base, gate, sampleRate, [](double p) { return triangleWave(p); }, filter, out);
+            break;
     }
 }
 
@@ -56,9 +79,9 @@ void renderTone(const Instrument& inst, const Note& note, double gate, int sampl
     const double base = midiToHz(note.pitch);
     if (inst.lowPassHz > 0.0) {
         OnePole lowPass(OnePole::Mode::LowPass, inst.lowPassHz, sampleRate);
-        toneLoop(inst, base, gate, sampleRate, [&](float s) { return lowPass.process(s); }, out);
+        toneWithFilter(inst, base, gate, sampleRate, [&](float s) { return lowPass.process(s); }, out);
     } else {
-        toneLoop(inst, base, gate, sampleRate, [](float s) { return s; }, out);
+        toneWithFilter(inst, base, gate, sampleRate, [](float s) { return s; }, out);
     }
 }
 

@@ -31,9 +31,6 @@ TEST(AudioCatalogue, HasEveryNameOnceInOrder) {
     std::vector<std::string> names;
     for (const audio::SoundEntry& entry : audio::catalogue()) names.emplace_back(entry.name);
     EXPECT_EQ(names, expected);
-    const auto all = audio::generateAll();
-    ASSERT_EQ(all.size(), expected.size());
-    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].first, expected[i]);
 }
 
 TEST(AudioCatalogue, OnlyTheTunesLoop) {
@@ -88,8 +85,13 @@ TEST_P(AudioEffect, IsShortAndClickFree) {
 INSTANTIATE_TEST_SUITE_P(All, AudioEffect, testing::ValuesIn(effectNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
-TEST(AudioCatalogue, SameSoundsEveryTime) {
-    for (const auto& [name, pcm] : audio::generateAll()) EXPECT_EQ(pcm.samples, sound(name).samples) << name;
+TEST(AudioCatalogue, SameSoundsEveryTimeInCatalogueOrder) {
+    const auto again = audio::generateAll();
+    ASSERT_EQ(again.size(), audio::catalogue().size());
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        EXPECT_EQ(again[i].first, audio::catalogue()[i].name);
+        EXPECT_EQ(again[i].second.samples, sound(again[i].first).samples) << again[i].first;
+    }
 }
 
 TEST(AudioCatalogue, LevelsSitRightAgainstEachOther) {
