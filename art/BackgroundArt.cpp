@@ -81,42 +81,51 @@ Picture makeBackground(int planet, Rng& rng) {
 
     Canvas c(w, h);
     // Bilinear upsampling that wraps at the edges keeps the tile seamless.
+    struct Tap {
+        int a, b;
+        float t;
+    };
+    auto taps = [](int n, int low) {
+        std::vector<Tap> out(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float f = (static_cast<float>(i) + 0.5f) / 4.0f - 0.5f;
+            const int i0 = static_cast<int>(std::floor(f));
+            out[static_cast<std::size_t>(i)] = Tap{(i0 % low + low) % low, ((i0 + 1) % low + low) % low, f - static_cast<float>(i0)};
+        }
+        return out;
+    };
+    const std::vector<Tap> cols = taps(w, lw);
+    const std::vector<Tap> rows = taps(h, lh);
+    std::vector<Color> line(static_cast<std::size_t>(lw));
     for (int y = 0; y < h; ++y) {
-        const float fy = (static_cast<float>(y) + 0.5f) / 4.0f - 0.5f;
-        const int y0 = static_cast<int>(std::floor(fy));
-        const float ty = fy - static_cast<float>(y0);
-        const int ya = (y0 % lh + lh) % lh, yb = ((y0 + 1) % lh + lh) % lh;
+        const Tap& r = rows[static_cast<std::size_t>(y)];
+        const Color* ra = &field[static_cast<std::size_t>(r.a) * static_cast<std::size_t>(lw)];
+        const Color* rb = &field[static_cast<std::size_t>(r.b) * static_cast<std::size_t>(lw)];
+        for (int x = 0; x < lw; ++x) line[static_cast<std::size_t>(x)] = mix(ra[x], rb[x], r.t);
         for (int x = 0; x < w; ++x) {
-            const float fx = (static_cast<float>(x) + 0.5f) / 4.0f - 0.5f;
-            const int x0 = static_cast<int>(std::floor(fx));
-            const float tx = fx - static_cast<float>(x0);
-            const int xa = (x0 % lw + lw) % lw, xb = ((x0 + 1) % lw + lw) % lw;
-            const auto at = [&](int px, int py) { return field[static_cast<std::size_t>(py) * static_cast<std::size_t>(lw) + static_cast<std::size_t>(px)]; };
-            const Color top = mix(at(xa, ya), at(xb, ya), tx);
-            const Color bottom = mix(at(xa, yb), at(xb, yb), tx);
-            const Color col = mix(top, bottom, ty);
+            const Tap& cx = cols[static_cast<std::size_t>(x)];
+            const Color col = mix(line[static_cast<std::size_t>(cx.a)], line[static_cast<std::size_t>(cx.b)], cx.t);
             c.at(x, y) = Pixel{col.r, col.g, col.b, 1.0f};
         }
     }
 
     // Three layers of stars: many faint points, some glowing, a few with rays.
-    const float area = static_cast<float>(w * h) / (540.0f * 960.0f);
-    const int faint = static_cast<int>(900 * area);
+    const int faint = 700;
     for (int i = 0; i < faint; ++i) {
         const int x = rng.below(w);
         const int y = rng.below(h);
         const float b = rng.range(0.25f, 0.8f);
         c.blend(x, y, mix(k.starTint, palette::white, rng.uniform()), b, Blend::Add);
     }
-    const int mid = static_cast<int>(140 * area);
+    const int mid = 110;
     for (int i = 0; i < mid; ++i) {
         const Vec2 at{rng.range(0.0f, static_cast<float>(w)), rng.range(0.0f, static_cast<float>(h))};
-        wrappedStar(c, at, rng.range(1.5f, 3.2f), mix(k.starTint, palette::white, 0.5f), rng.range(0.5f, 1.0f), false);
+        wrappedStar(c, at, rng.range(1.2f, 2.6f), mix(k.starTint, palette::white, 0.5f), rng.range(0.5f, 1.0f), false);
     }
-    const int bright = static_cast<int>(14 * area);
+    const int bright = 12;
     for (int i = 0; i < bright; ++i) {
         const Vec2 at{rng.range(0.0f, static_cast<float>(w)), rng.range(0.0f, static_cast<float>(h))};
-        wrappedStar(c, at, rng.range(7.0f, 14.0f), k.starTint, rng.range(0.6f, 0.9f), true);
+        wrappedStar(c, at, rng.range(5.0f, 10.0f), k.starTint, rng.range(0.6f, 0.9f), true);
     }
 
     Picture p;

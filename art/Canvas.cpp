@@ -21,7 +21,7 @@ void boxLine(const float* src, float* dst, int n, int stride, int r) {
     }
 }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); }
 
 } // namespace
 
@@ -91,9 +91,9 @@ std::vector<float> Canvas::blurredAlpha(int radius) const {
     std::vector<float> a(n), tmp(n);
     for (std::size_t i = 0; i < n; ++i) a[i] = pixels_[i].a;
     if (radius <= 0) return a;
-    // Three box passes come close to a gaussian.
-    const int r = std::max(1, radius / 2);
-    for (int pass = 0; pass < 3; ++pass) {
+    // Two box passes make a soft tent, close enough to a gaussian for halos.
+    const int r = std::max(1, (radius * 2 + 2) / 3);
+    for (int pass = 0; pass < 2; ++pass) {
         for (int y = 0; y < height_; ++y) boxLine(&a[index(0, y)], &tmp[index(0, y)], width_, 1, r);
         for (int x = 0; x < width_; ++x) boxLine(&tmp[index(x, 0)], &a[index(x, 0)], height_, width_, r);
     }
@@ -140,11 +140,7 @@ Image Canvas::toImage() const {
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         const Pixel& p = pixels_[i];
         const float a = clamp01(p.a);
-        if (a <= 0.0f) {
-            img.pixels[i] = 0;
-            continue;
-        }
-        const float inv = 1.0f / a;
+        const float inv = 1.0f / std::max(a, 1e-6f);
         img.pixels[i] = packRgba(Rgba8{toByte(p.r * inv), toByte(p.g * inv), toByte(p.b * inv), toByte(a)});
     }
     return img;

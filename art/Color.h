@@ -33,7 +33,8 @@ constexpr Color shade(Color c, float t) {
                      : mix(c, Color{0.0f, 0.0f, 0.0f, c.a}, -t);
 }
 
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// min/max rather than std::clamp: compiles to branch-free minss/maxss in the hot loops.
+inline float clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 inline float smoothstep(float e0, float e1, float v) {
     const float t = clamp01((v - e0) / (e1 - e0));

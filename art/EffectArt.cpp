@@ -68,7 +68,7 @@ Picture makeExplosion(int frame, Rng& rng) {
             const float d = std::sqrt(dx * dx + dy * dy) / radius;
             if (d > 1.4f) continue;
             const float ang = std::atan2(dy, dx);
-            const float rag = n.fbm(std::cos(ang) * 2.0f + 4.0f + t * 1.5f, std::sin(ang) * 2.0f + 4.0f + d, 3);
+            const float rag = n.fbm(std::cos(ang) * 2.0f + 4.0f + t * 1.5f, std::sin(ang) * 2.0f + 4.0f + d, 2);
             const float body = 1.0f - d + (rag - 0.5f) * 0.7f;
             if (body <= 0.0f) continue;
             const float heat = clamp01(body * 1.6f * (1.0f - t * 0.85f) + 0.15f * (1.0f - t));

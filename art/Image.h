@@ -1,6 +1,8 @@
 #pragma once
 // The finished picture handed to the renderer: RGBA8, rows top to bottom.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace art {
@@ -28,7 +30,22 @@ struct Rgba8 {
 };
 
 // Packs so that the bytes land as R, G, B, A in memory on any machine.
-std::uint32_t packRgba(Rgba8 c);
-Rgba8 unpackRgba(std::uint32_t v);
+inline std::uint32_t packRgba(Rgba8 c) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
+               (static_cast<std::uint32_t>(c.b) << 16) | (static_cast<std::uint32_t>(c.a) << 24);
+    } else {
+        const std::uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+        std::uint32_t v = 0;
+        std::memcpy(&v, bytes, 4);
+        return v;
+    }
+}
+
+inline Rgba8 unpackRgba(std::uint32_t v) {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &v, 4);
+    return Rgba8{bytes[0], bytes[1], bytes[2], bytes[3]};
+}
 
 } // namespace art

@@ -1,5 +1,6 @@
 #pragma once
 // Smooth value noise whose lattice wraps, so fields made from it tile seamlessly.
+#include <cmath>
 #include <cstdint>
 
 namespace art {
@@ -14,7 +15,35 @@ public:
     float fbm(float x, float y, int octaves, float gain = 0.5f) const;
 
 private:
-    static float sample(float x, float y, int px, int py, std::uint32_t seed);
+    // Kept in the header: the painters call it millions of times.
+    static float sample(float x, float y, int px, int py, std::uint32_t seed) {
+        const float fx = std::floor(x);
+        const float fy = std::floor(y);
+        const int x0 = wrap(static_cast<int>(fx), px);
+        const int y0 = wrap(static_cast<int>(fy), py);
+        const int x1 = x0 + 1 == px ? 0 : x0 + 1;
+        const int y1 = y0 + 1 == py ? 0 : y0 + 1;
+        float tx = x - fx;
+        float ty = y - fy;
+        tx = tx * tx * (3.0f - 2.0f * tx);
+        ty = ty * ty * (3.0f - 2.0f * ty);
+        const float a = lattice(x0, y0, seed), b = lattice(x1, y0, seed);
+        const float c = lattice(x0, y1, seed), d = lattice(x1, y1, seed);
+        const float top = a + (b - a) * tx;
+        const float bottom = c + (d - c) * tx;
+        return top + (bottom - top) * ty;
+    }
+    static float lattice(int x, int y, std::uint32_t seed) {
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        h ^= h >> 16;
+        return static_cast<float>(h & 0xFFFFFF) / 16777215.0f;
+    }
+    static int wrap(int v, int period) {
+        if (v >= 0 && v < period) return v;
+        const int m = v % period;
+        return m < 0 ? m + period : m;
+    }
 
     std::uint32_t seed_;
     int periodX_;

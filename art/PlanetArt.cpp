@@ -40,14 +40,14 @@ PlanetLook look(int index) {
 // Surface brightness 0..1 at a point on the unit sphere.
 float surfaceAt(Surface s, const ValueNoise& n, float lon, float lat) {
     switch (s) {
-    case Surface::Rock: return n.fbm(lon * 2.2f + 8.0f, lat * 2.2f + 8.0f, 4);
+    case Surface::Rock: return n.fbm(lon * 1.6f + 8.0f, lat * 2.2f + 8.0f, 3);
     case Surface::Bands: {
         const float wobble = n.fbm(lon * 1.5f + 3.0f, lat * 4.0f, 3) * 1.6f;
         return 0.5f + 0.5f * std::sin(lat * 11.0f + wobble * 3.0f);
     }
-    case Surface::Ice: return std::pow(n.fbm(lon * 2.6f, lat * 2.6f, 4), 0.7f);
+    case Surface::Ice: return std::pow(n.fbm(lon * 2.6f, lat * 2.6f, 3), 0.7f);
     case Surface::Clouds: {
-        const float land = n.fbm(lon * 1.8f, lat * 1.8f, 4);
+        const float land = n.fbm(lon * 1.8f, lat * 1.8f, 3);
         const float cloud = n.fbm(lon * 3.0f + 11.0f, lat * 5.0f, 3);
         return std::max(land, smoothstep(0.55f, 0.8f, cloud));
     }
@@ -68,8 +68,9 @@ void paintSphere(Canvas& c, Vec2 m, float r, const PlanetLook& k, const ValueNoi
             const float edge = clamp01((1.0f - std::sqrt(d2)) * r + 0.5f);
             if (edge <= 0.0f) continue;
             const float nz = std::sqrt(std::max(0.0f, 1.0f - d2));
-            const float lon = std::atan2(nx, nz);
-            const float lat = std::asin(std::clamp(ny, -1.0f, 1.0f));
+            // Cheap stand-ins for longitude and latitude; they wrap the texture round the ball.
+            const float lon = nx / (0.3f + nz);
+            const float lat = ny * (1.0f + 0.35f * ny * ny);
             const float v = surfaceAt(k.surface, n, lon, lat);
             Color col = mix(k.low, k.high, v);
             const float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);

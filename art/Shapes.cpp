@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace art {
 
@@ -25,20 +26,38 @@ Box boundsOf(const Polygon& poly, float grow) {
 }
 
 // The one raster loop: coverage from a signed distance, 1 px wide antialiased edge.
+// Distances change by at most one pixel per pixel, so one sample at the middle of an
+// 8 x 8 tile tells when the whole tile is outside, or inside beyond the edge and rim.
 template <class Distance>
 void paintShape(Canvas& c, Box box, const Paint& paint, Blend mode, Distance dist) {
+    constexpr int kTile = 8;
+    const float halfDiagonal = static_cast<float>(kTile) * 0.7072f;
+    const float solidDepth = std::max(0.5f, paint.rim != 0.0f ? paint.rimWidth : 0.0f);
     const int x0 = std::max(0, static_cast<int>(std::floor(box.x0 - 1.0f)));
     const int y0 = std::max(0, static_cast<int>(std::floor(box.y0 - 1.0f)));
     const int x1 = std::min(c.width(), static_cast<int>(std::ceil(box.x1 + 1.0f)));
     const int y1 = std::min(c.height(), static_cast<int>(std::ceil(box.y1 + 1.0f)));
-    for (int y = y0; y < y1; ++y) {
-        const float py = static_cast<float>(y) + 0.5f;
-        for (int x = x0; x < x1; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float d = dist(px, py);
-            const float cov = clamp01(0.5f - d);
-            if (cov <= 0.0f) continue;
-            c.blend(x, y, paint.at(px, py, -d), cov, mode);
+    for (int ty = y0; ty < y1; ty += kTile) {
+        const int tyEnd = std::min(y1, ty + kTile);
+        for (int tx = x0; tx < x1; tx += kTile) {
+            const int txEnd = std::min(x1, tx + kTile);
+            const float mid = dist(static_cast<float>(tx + txEnd) * 0.5f, static_cast<float>(ty + tyEnd) * 0.5f);
+            if (mid - halfDiagonal >= 0.5f) continue;
+            const bool solid = -mid - halfDiagonal >= solidDepth;
+            for (int y = ty; y < tyEnd; ++y) {
+                const float py = static_cast<float>(y) + 0.5f;
+                for (int x = tx; x < txEnd; ++x) {
+                    const float px = static_cast<float>(x) + 0.5f;
+                    if (solid) {
+                        c.blend(x, y, paint.at(px, py, solidDepth), 1.0f, mode);
+                        continue;
+                    }
+                    const float d = dist(px, py);
+                    const float cov = clamp01(0.5f - d);
+                    if (cov <= 0.0f) continue;
+                    c.blend(x, y, paint.at(px, py, -d), cov, mode);
+                }
+            }
         }
     }
 }
@@ -116,20 +135,101 @@ void fillEllipseRing(Canvas& c, Vec2 centre, float rx, float ry, float width, co
 }
 
 void fillPolygon(Canvas& c, const Polygon& poly, const Paint& paint, Blend mode) {
-    if (poly.size() < 3) return;
-    paintShape(c, boundsOf(poly, 0.0f), paint, mode, [&](float x, float y) { return polygonDistance(poly, {x, y}); });
+    const std::size_t n = poly.size();
+    if (n < 3) return;
+    constexpr int kTile = 8;
+    const float halfDiagonal = static_cast<float>(kTile) * 0.7072f;
+    const float solidDepth = std::max(0.5f, paint.rim != 0.0f ? paint.rimWidth : 0.0f);
+    const Box box = boundsOf(poly, 1.0f);
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.x0)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.y0)));
+    const int x1 = std::min(c.width(), static_cast<int>(std::ceil(box.x1)));
+    const int y1 = std::min(c.height(), static_cast<int>(std::ceil(box.y1)));
+    if (x1 <= x0 || y1 <= y0) return;
+
+    // Inside or out comes from each row's edge crossings; only the distance needs edges,
+    // and only the few edges near a tile can be the nearest to any of its pixels.
+    std::vector<std::vector<float>> crossings(static_cast<std::size_t>(y1 - y0));
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        auto& row = crossings[static_cast<std::size_t>(y - y0)];
+        for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+            const Vec2 a = poly[j], b = poly[i];
+            if ((a.y <= py) != (b.y <= py)) row.push_back(a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(row.begin(), row.end());
+    }
+    std::vector<std::size_t> near;
+    for (int ty = y0; ty < y1; ty += kTile) {
+        const int tyEnd = std::min(y1, ty + kTile);
+        for (int tx = x0; tx < x1; tx += kTile) {
+            const int txEnd = std::min(x1, tx + kTile);
+            const Vec2 mid{static_cast<float>(tx + txEnd) * 0.5f, static_cast<float>(ty + tyEnd) * 0.5f};
+            const float dm = polygonDistance(poly, mid);
+            if (dm - halfDiagonal >= 0.5f) continue;
+            const bool solid = -dm - halfDiagonal >= solidDepth;
+            near.clear();
+            if (!solid) {
+                const float reach = std::fabs(dm) + 2.0f * halfDiagonal + 0.01f;
+                for (std::size_t i = 0; i < n; ++i)
+                    if (segmentDistance(mid, poly[i], poly[(i + 1) % n]) <= reach) near.push_back(i);
+            }
+            for (int y = ty; y < tyEnd; ++y) {
+                const float py = static_cast<float>(y) + 0.5f;
+                const auto& row = crossings[static_cast<std::size_t>(y - y0)];
+                std::size_t k = 0;
+                for (int x = tx; x < txEnd; ++x) {
+                    const float px = static_cast<float>(x) + 0.5f;
+                    if (solid) {
+                        c.blend(x, y, paint.at(px, py, solidDepth), 1.0f, mode);
+                        continue;
+                    }
+                    float ud = std::numeric_limits<float>::max();
+                    for (std::size_t i : near) ud = std::min(ud, segmentDistance({px, py}, poly[i], poly[(i + 1) % n]));
+                    while (k < row.size() && row[k] < px) ++k;
+                    const float d = (k % 2 == 1) ? -ud : ud;
+                    const float cov = clamp01(0.5f - d);
+                    if (cov <= 0.0f) continue;
+                    c.blend(x, y, paint.at(px, py, -d), cov, mode);
+                }
+            }
+        }
+    }
 }
 
 void strokePolygon(Canvas& c, const Polygon& poly, float width, const Paint& paint, bool closed, Blend mode) {
     if (poly.size() < 2) return;
     const float half = width * 0.5f;
+    const Box box = boundsOf(poly, half + 1.0f);
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.x0)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.y0)));
+    const int x1 = std::min(c.width(), static_cast<int>(std::ceil(box.x1)));
+    const int y1 = std::min(c.height(), static_cast<int>(std::ceil(box.y1)));
+    if (x1 <= x0 || y1 <= y0) return;
+    // Each segment only visits its own box; the mask keeps joints from blending twice.
+    const int mw = x1 - x0;
+    std::vector<float> mask(static_cast<std::size_t>(mw) * static_cast<std::size_t>(y1 - y0), std::numeric_limits<float>::max());
     const std::size_t n = poly.size();
-    paintShape(c, boundsOf(poly, half), paint, mode, [&](float x, float y) {
-        float best = std::numeric_limits<float>::max();
-        for (std::size_t i = 0; i + 1 < n; ++i) best = std::min(best, segmentDistance({x, y}, poly[i], poly[i + 1]));
-        if (closed) best = std::min(best, segmentDistance({x, y}, poly[n - 1], poly[0]));
-        return best - half;
-    });
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Vec2 a = poly[i];
+        const Vec2 b = poly[(i + 1) % n];
+        const int sx0 = std::max(x0, static_cast<int>(std::floor(std::min(a.x, b.x) - half - 1.0f)));
+        const int sy0 = std::max(y0, static_cast<int>(std::floor(std::min(a.y, b.y) - half - 1.0f)));
+        const int sx1 = std::min(x1, static_cast<int>(std::ceil(std::max(a.x, b.x) + half + 1.0f)));
+        const int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(a.y, b.y) + half + 1.0f)));
+        for (int y = sy0; y < sy1; ++y)
+            for (int x = sx0; x < sx1; ++x) {
+                float& m = mask[static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(mw) + static_cast<std::size_t>(x - x0)];
+                m = std::min(m, segmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, a, b) - half);
+            }
+    }
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const float d = mask[static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(mw) + static_cast<std::size_t>(x - x0)];
+            const float cov = clamp01(0.5f - d);
+            if (cov > 0.0f) c.blend(x, y, paint.at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, -d), cov, mode);
+        }
 }
 
 void strokeLine(Canvas& c, Vec2 a, Vec2 b, float width, const Paint& paint, Blend mode) {

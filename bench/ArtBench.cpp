@@ -4,6 +4,8 @@
 #include "art/Atlas.h"
 #include "art/Catalogue.h"
 
+#include <string>
+
 namespace {
 
 void BM_ArtGenerateAll(benchmark::State& state) {
@@ -30,5 +32,22 @@ void BM_ArtGenerateAndPack(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ArtGenerateAndPack)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// One benchmark per picture, to find the slow painters: --benchmark_filter=BM_ArtPicture
+const bool registered = [] {
+    for (const std::string& name : art::catalogue()) {
+        benchmark::RegisterBenchmark(("BM_ArtPicture/" + name).c_str(), [name](benchmark::State& state) {
+            for (auto _ : state) {
+                auto p = art::generatePicture(name, 1);
+                benchmark::DoNotOptimize(p);
+            }
+        })->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 } // namespace

@@ -70,7 +70,11 @@ TEST(ArtAtlas, ExtrudesEdgesIntoThePadding) {
 
 TEST(ArtAtlas, OpensMorePagesWhenOneIsFull) {
     std::vector<art::Picture> pics;
-    for (int i = 0; i < 12; ++i) pics.push_back(solid("p" + std::to_string(i), 30, 20 + i, static_cast<std::uint32_t>(i)));
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "p";
+        name += std::to_string(i);
+        pics.push_back(solid(name, 30, 20 + i, static_cast<std::uint32_t>(i)));
+    }
     const art::Atlas atlas = art::packAtlas(pics, 64, 1);
     EXPECT_GT(atlas.pages.size(), 1u);
     expectSoundPacking(pics, atlas, 1);
