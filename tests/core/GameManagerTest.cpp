@@ -8,8 +8,6 @@
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"
 #include "level/LevelManager.h"
-#include "level/Player.h"
-#include "level/PlayerShooting.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
@@ -28,6 +26,10 @@ namespace {
 // Stands in for the level flow: records the boosts it is asked for, runs no level.
 class RecordingLevelManager : public LevelManager {
 public:
+    RecordingLevelManager() = default;
+    // Never copied: keeps the level flow's own copy (and what it refers to) out of this test.
+    RecordingLevelManager(const RecordingLevelManager&) = delete;
+
     std::vector<std::string>* journal = nullptr;
     void onCreate() override {}
     void onEnable() override {}
