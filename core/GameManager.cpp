@@ -32,14 +32,23 @@ LevelReward rewardFor(int n) {
         int gems = 0;
         switch (n) {
             case 14:
-            case 19: gems = 5; break;
-            case 24: gems = 7; break;
+            case 19:
+                gems = 5;
+                break;
+            case 24:
+                gems = 7;
+                break;
             case 29:
             case 34:
-            case 39: gems = 10; break;
+            case 39:
+                gems = 10;
+                break;
             case 44:
-            case 49: gems = 12; break;
-            default: break;
+            case 49:
+                gems = 12;
+                break;
+            default:
+                break;
         }
         return {100 * n + 400, gems};
     }

@@ -112,7 +112,8 @@ void PlayerPreference::LoadData() {
     loadRow(*s, powerUps, keys::kPowerUpRow);
     loadRow(*s, bestScore, keys::kBestScoreRow);
     for (int i = 0; i < kLevelCount; ++i)
-        bestTime[static_cast<std::size_t>(i)] = s->getFloat(keys::at(keys::kBestTimeRow, i), keys::kBestTimeRow.fallback);
+        bestTime[static_cast<std::size_t>(i)] =
+            s->getFloat(keys::at(keys::kBestTimeRow, i), keys::kBestTimeRow.fallback);
     loadRow(*s, allLevelsStars, keys::kStarsRow);
     loadRow(*s, purchasedDrones, keys::kPurchasedDroneRow);
     purchasedDrones[0] = 1;  // the first drone is always owned, whatever was stored
@@ -163,14 +164,22 @@ void PlayerPreference::SetArrayActive(const std::vector<engine::SceneObject*>& a
 
 void PlayerPreference::reportOutOfRange(const void* row, int index) {
     const char* name = "row";
-    if (row == &allLevelsStars) name = "allLevelsStars";
-    else if (row == &bestScore) name = "bestScore";
-    else if (row == &bestTime) name = "bestTime";
-    else if (row == &purchasedDrones) name = "purchasedDrones";
-    else if (row == &dronesLevel) name = "dronesLevel";
-    else if (row == &adsWatchedForDrones) name = "adsWatchedForDrones";
-    else if (row == &adsWatchedForPowers) name = "adsWatchedForPowers";
-    else if (row == &powerUps) name = "powerUps";
+    if (row == &allLevelsStars)
+        name = "allLevelsStars";
+    else if (row == &bestScore)
+        name = "bestScore";
+    else if (row == &bestTime)
+        name = "bestTime";
+    else if (row == &purchasedDrones)
+        name = "purchasedDrones";
+    else if (row == &dronesLevel)
+        name = "dronesLevel";
+    else if (row == &adsWatchedForDrones)
+        name = "adsWatchedForDrones";
+    else if (row == &adsWatchedForPowers)
+        name = "adsWatchedForPowers";
+    else if (row == &powerUps)
+        name = "powerUps";
     engine::logError(std::string(name) + ": index out of range = " + std::to_string(index));
 }
 

@@ -248,7 +248,8 @@ TEST_F(PlayerPreferenceTest, SetArrayActiveInItsThreeForms) {
         PlayerPreference::SetArrayActive(refs, c.index, c.offAllArray);
         PlayerPreference::SetArrayActive(raw, c.index, c.offAllArray);
         for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(refs[i]->activeSelf(), c.shown[i]) << "index " << c.index << " off " << c.offAllArray << " #" << i;
+            EXPECT_EQ(refs[i]->activeSelf(), c.shown[i])
+                << "index " << c.index << " off " << c.offAllArray << " #" << i;
             EXPECT_EQ(raw[i]->activeSelf(), c.shown[i]) << "index " << c.index << " off " << c.offAllArray << " #" << i;
         }
     }
