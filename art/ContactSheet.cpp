@@ -23,7 +23,7 @@ Canvas toCanvas(const Image& img) {
 
 } // namespace
 
-Image contactSheet(const std::vector<Picture>& pictures, int cell, int columns) {
+Image contactSheet(const std::vector<Picture>& pictures, int cell, int columns, bool enlarge) {
     const int cols = std::max(1, columns);
     const int label = 10;
     const int rows = std::max(1, static_cast<int>((pictures.size() + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols)));
@@ -39,7 +39,7 @@ Image contactSheet(const std::vector<Picture>& pictures, int cell, int columns) 
         const int cy = static_cast<int>(i / static_cast<std::size_t>(cols)) * (cell + label);
         if (img.valid()) {
             const float fit = static_cast<float>(cell - 8) / static_cast<float>(std::max(img.width, img.height));
-            const float scale = std::min(1.0f, fit);
+            const float scale = enlarge ? fit : std::min(1.0f, fit);
             const float w = static_cast<float>(img.width) * scale;
             const float h = static_cast<float>(img.height) * scale;
             Canvas src = toCanvas(img);

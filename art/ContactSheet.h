@@ -7,8 +7,8 @@
 
 namespace art {
 
-// Each picture is scaled down (never up) to fit a cell of `cell` pixels, on a checker
-// that shows transparency, with its name under it.
-Image contactSheet(const std::vector<Picture>& pictures, int cell = 136, int columns = 8);
+// Each picture is scaled down to fit a cell of `cell` pixels (and up too when `enlarge`),
+// on a checker that shows transparency, with its name under it.
+Image contactSheet(const std::vector<Picture>& pictures, int cell = 136, int columns = 8, bool enlarge = false);
 
 } // namespace art

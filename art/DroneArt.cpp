@@ -184,8 +184,7 @@ Picture makeDrone(int index, Rng& rng) {
     return p;
 }
 
-Picture makeHelperDrone(Rng& rng) {
-    constexpr int size = 64;
+void paintHelperDrone(Canvas& c, const Frame& f, Rng& rng) {
     HullDesign d;
     d.parts = {{W, M, P{{10, 40}, {40, 56}, {44, 70}, {34, 72}, {10, 66}}},
                {A, Pr, P{{36, 50}, {44, 56}, {46, 72}, {40, 72}}},
@@ -194,8 +193,13 @@ Picture makeHelperDrone(Rng& rng) {
     d.canopy = {0, 42};
     d.canopySize = {8, 9};
     const HullColors k{palette::steelLight, palette::greenDark, palette::lime, palette::lime, palette::lime};
+    paintHull(c, f, d, k, rng);
+}
+
+Picture makeHelperDrone(Rng& rng) {
+    constexpr int size = 64;
     Canvas c(size, size);
-    paintHull(c, Frame{32.0f, 4.0f, 0.56f}, d, k, rng);
+    paintHelperDrone(c, Frame{32.0f, 4.0f, 0.56f}, rng);
     c.outline(1.0f, palette::outline);
     c.glowBehind(4.0f, withAlpha(palette::lime, 0.5f), 1.2f);
     Picture p;

@@ -14,5 +14,6 @@ Picture makeDrone(int index, Rng& rng);
 Picture makeHelperDrone(Rng& rng);
 // The drone alone, painted into a frame (design units -50..50 wide, 0..100 tall).
 void paintDrone(Canvas& c, const Frame& f, int index, Rng& rng);
+void paintHelperDrone(Canvas& c, const Frame& f, Rng& rng);
 
 } // namespace art

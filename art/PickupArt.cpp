@@ -38,9 +38,13 @@ void badge(Canvas& c, Color k) {
 
 void gloss(Canvas& c) { fillEllipse(c, {32, 17}, 14, 5, Paint::solid(withAlpha(white, 0.16f))); }
 
+// A round with a pointed nose, so two of them never read as a pause sign.
 void bullet(Canvas& c, Vec2 at, float h, Color k) {
-    strokeLine(c, {at.x, at.y - h * 0.5f}, {at.x, at.y + h * 0.5f}, h * 0.34f, Paint::solid(k));
-    strokeLine(c, {at.x, at.y - h * 0.45f}, {at.x, at.y + h * 0.3f}, h * 0.14f, Paint::solid(white));
+    const float w = h * 0.17f;
+    const float top = at.y - h * 0.5f;
+    fillPolygon(c, {{at.x, top}, {at.x + w, top + h * 0.32f}, {at.x + w, at.y + h * 0.5f}, {at.x - w, at.y + h * 0.5f}, {at.x - w, top + h * 0.32f}},
+                Paint::linear({at.x - w, 0}, shade(k, 0.5f), {at.x + w, 0}, shade(k, -0.3f)).withRim(0.3f, 1.5f));
+    fillRoundRect(c, at.x - w - 1.0f, at.y + h * 0.32f, w * 2.0f + 2.0f, h * 0.1f, 1.0f, Paint::solid(shade(k, -0.5f)));
 }
 
 void icon(Canvas& c, int kind, Rng& rng) {
@@ -57,8 +61,8 @@ void icon(Canvas& c, int kind, Rng& rng) {
         fillPolygon(c, {{32, 17}, {42, 21}, {41, 34}, {32, 45}}, Paint::solid(withAlpha(white, 0.35f)));
         break;
     case 2: // two bullets side by side
-        bullet(c, {25, 32}, 28, k);
-        bullet(c, {39, 32}, 28, k);
+        bullet(c, {25, 33}, 30, k);
+        bullet(c, {39, 33}, 30, k);
         break;
     case 3: // lightning bolt
         glow(c, {32, 32}, 18, violet, 0.8f);
@@ -68,7 +72,8 @@ void icon(Canvas& c, int kind, Rng& rng) {
     case 5: paintMayyo(c, {32, 34}, 40); break;
     case 6: paintBurger(c, {32, 34}, 40); break;
     default: { // a pair of helper drones
-        for (float x : {22.0f, 42.0f}) paintDrone(c, Frame{x, 16, 0.24f}, 2, rng);
+        paintHelperDrone(c, Frame{21, 10, 0.34f}, rng);
+        paintHelperDrone(c, Frame{43, 10, 0.34f}, rng);
         fillRoundRect(c, 28, 48, 8, 3, 1.0f, Paint::solid(white));
         fillRoundRect(c, 30.5f, 45.5f, 3, 8, 1.0f, Paint::solid(white));
         break;
