@@ -37,8 +37,8 @@ private:
 
 class EngineTest : public ::testing::Test {
 protected:
+    Journal journal;  // declared first: the runtime's teardown still writes to it
     engine::Runtime rt{7};
-    Journal journal;
 
     Recorder& addRecorder(engine::SceneObject& o, const std::string& label) {
         rt.beginBuild();
