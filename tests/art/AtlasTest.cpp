@@ -5,6 +5,7 @@
 
 #include "art/Atlas.h"
 #include "art/Catalogue.h"
+#include "tests/art/GeneratedArt.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void expectSoundPacking(const std::vector<art::Picture>& pictures, const art::At
 }
 
 TEST(ArtAtlas, PacksTheWholeCatalogueWithoutOverlap) {
-    const std::vector<art::Picture> all = art::generateAll(1);
+    const std::vector<art::Picture>& all = arttest::generatedOnce();
     const art::Atlas atlas = art::packAtlas(all, 2048, 2);
     EXPECT_TRUE(atlas.unplaced.empty());
     for (const art::Image& page : atlas.pages) {

@@ -10,17 +10,13 @@
 
 #include "art/Catalogue.h"
 #include "art/Image.h"
+#include "tests/art/GeneratedArt.h"
 
 namespace {
 
-// One generation shared by the suite: it is the expensive part.
 class ArtCatalogueTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { all_ = new std::vector<art::Picture>(art::generateAll(1)); }
-    static void TearDownTestSuite() {
-        delete all_;
-        all_ = nullptr;
-    }
+    static void SetUpTestSuite() { all_ = &arttest::generatedOnce(); }
 
     static const art::Picture& picture(const std::string& name) {
         for (const art::Picture& p : *all_)
@@ -30,10 +26,10 @@ protected:
         return none;
     }
 
-    static std::vector<art::Picture>* all_;
+    static const std::vector<art::Picture>* all_;
 };
 
-std::vector<art::Picture>* ArtCatalogueTest::all_ = nullptr;
+const std::vector<art::Picture>* ArtCatalogueTest::all_ = nullptr;
 
 std::vector<std::string> expectedNames() {
     std::vector<std::string> n;

@@ -7,6 +7,7 @@
 #include "art/Catalogue.h"
 #include "art/ContactSheet.h"
 #include "art/PngWriter.h"
+#include "tests/art/GeneratedArt.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST(ArtContactSheet, WritesSheetsWhenAsked) {
     const char* dir = std::getenv("NEBULA_ART_SHEET");
     if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set NEBULA_ART_SHEET to a folder to write the sheets";
     std::filesystem::create_directories(dir);
-    const std::vector<art::Picture> all = art::generateAll(1);
+    const std::vector<art::Picture>& all = arttest::generatedOnce();
     const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
         {"ships", {"drone_", "helper_drone", "enemy_", "bullet_", "bomb_", "muzzle", "spark", "shield"}},
         {"bosses", {"boss_"}},
