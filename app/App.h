@@ -1,9 +1,44 @@
 #pragma once
-// Sets the game up for the options given and runs it to the end.
+// Sets the game up for the options given, picks the backend and runs it to the end.
+//
+// The game plugs in through AppHooks. Before setup runs, the runtime already holds its
+// services: engine::Screen (540x960 logical pixels), engine::Input, engine::TextureStore
+// (the backends upload from it) and the preference store of the data folder. setup
+// registers the scenes and loads the first one (when it loads none, scene 0 is loaded).
+//
+//     nebula::AppHooks hooks;
+//     hooks.setup = [](engine::Runtime& rt, const nebula::Options&) {
+//         rt.registerScene(0, "Splash", buildSplash);
+//         rt.loadScene(0);
+//     };
+//     hooks.onFocusLost = [](engine::Runtime& rt) { pauseTheGame(rt); };
+//     return nebula::runApp(options, hooks);
+#include <functional>
+
 #include "app/Options.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace nebula {
 
+struct AppHooks {
+    // Registers the scenes and loads the first one.
+    std::function<void(engine::Runtime&, const Options&)> setup;
+    // The window lost focus or the app went to the background: the game pauses here.
+    // The preference store is flushed right after.
+    std::function<void(engine::Runtime&)> onFocusLost;
+    // After the last frame, before the store's final flush.
+    std::function<void(engine::Runtime&)> afterRun;
+};
+
+// A tiny scene of its own, until the game's scenes are plugged in.
+AppHooks demoHooks();
+
+// 0 on success; 1 when the run could not do what was asked (a screenshot not saved).
+int runApp(const Options& options, const AppHooks& hooks);
+// With the showcase when --showcase is given, else demoHooks().
 int runApp(const Options& options);
 
 }  // namespace nebula

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cmath>
 #include <ostream>
 
@@ -10,6 +11,10 @@ std::optional<ScreenshotRequest> parseScreenshot(const std::string& text) {
     const auto at = text.rfind('@');
     if (at == std::string::npos || at == 0 || at + 1 >= text.size()) return std::nullopt;
     const std::string number = text.substr(at + 1);
+    // Plain decimal seconds only: no spaces, signs, hex or "inf".
+    if (!(std::isdigit(static_cast<unsigned char>(number[0])) || number[0] == '.') ||
+        number.find_first_not_of("0123456789.eE+-") != std::string::npos)
+        return std::nullopt;
     std::size_t used = 0;
     double seconds = 0;
     try {
@@ -48,6 +53,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     app.add_flag("--verbose", options.verbose, "Print the developer log lines too");
     app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(120, 8192));
     app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(120, 8192));
+    app.add_option("--font", options.font, "TrueType font for the text (default: NEBULA_FONT, else DejaVu Sans)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -26,6 +26,7 @@ struct Options {
     bool verbose = false;
     int width = 540;
     int height = 960;
+    std::string font;  // empty: NEBULA_FONT, else DejaVu Sans
 };
 
 // Parses argv. Returns an exit code when the program should stop now (help, version or a

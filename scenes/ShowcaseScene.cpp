@@ -1,0 +1,188 @@
+#include "scenes/ShowcaseScene.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "art/Atlas.h"
+#include "art/Catalogue.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace nebula {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+// The grid fills the screen above the UI samples.
+constexpr int kColumns = 8;
+constexpr float kCellHeight = 60;
+constexpr float kPictureBox = 42;
+constexpr float kLabelSize = 9;
+constexpr float kGridTop = 928;
+
+// Remembers which runtime already holds the pictures, so a reload does not add them twice.
+struct ShowcaseSprites {
+    std::vector<std::string> names;
+};
+
+engine::PixelImage toPixels(const art::Image& image) {
+    engine::PixelImage out;
+    out.width = image.width;
+    out.height = image.height;
+    out.rgba.resize(image.pixels.size() * 4);
+    std::memcpy(out.rgba.data(), image.pixels.data(), out.rgba.size());
+    return out;
+}
+
+engine::SceneObject& uiObject(engine::Runtime& rt, const std::string& name, engine::SceneObject& parent,
+                              Vec2 position, Vec2 size, Vec2 anchor = {0, 0}) {
+    auto& o = rt.createObject(name, &parent);
+    o.addComponent<engine::RectTransform>().place(anchor, position, size);
+    return o;
+}
+
+engine::Text& label(engine::Runtime& rt, engine::SceneObject& parent, const std::string& text, Vec2 position,
+                    Vec2 size, int fontSize, engine::TextAlign align = engine::TextAlign::Center) {
+    auto& o = uiObject(rt, "Label " + text, parent, position, size);
+    auto& t = o.addComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.align = align;
+    return t;
+}
+
+engine::SpritePtr spriteOf(engine::Runtime& rt, const std::string& name) {
+    auto* store = rt.service<engine::TextureStore>();
+    return store ? store->sprite(name) : nullptr;
+}
+
+void addButton(engine::Runtime& rt, engine::SceneObject& canvas, const std::string& text, const std::string& sprite,
+               Vec2 position) {
+    auto& o = uiObject(rt, "Button " + text, canvas, position, {150, 50});
+    auto& image = o.addComponent<engine::Image>();
+    image.sprite = spriteOf(rt, sprite);
+    auto& button = o.addComponent<engine::Button>();
+    button.onClick.addListener([text] { engine::logInfo("Showcase button: " + text); });
+    auto& caption = label(rt, o, text, {0, 0}, {150, 50}, 20);
+    caption.bold = true;
+    caption.object().getComponent<engine::RectTransform>()->stretch();
+}
+
+void addSlider(engine::Runtime& rt, engine::SceneObject& canvas, Vec2 position) {
+    auto& o = uiObject(rt, "Slider", canvas, position, {300, 24});
+    o.addComponent<engine::Image>().sprite = spriteOf(rt, "ui_slider_bar");
+
+    auto& fillArea = uiObject(rt, "Fill Area", o, {0, 0}, {0, 0});
+    fillArea.getComponent<engine::RectTransform>()->stretch(4, 4, 4, 4);
+    auto& fill = uiObject(rt, "Fill", fillArea, {0, 0}, {0, 0});
+    fill.getComponent<engine::RectTransform>()->sizeDelta = {0, 0};
+    fill.addComponent<engine::Image>().color = Color{0.35f, 0.85f, 1.0f, 1};
+
+    auto& handleArea = uiObject(rt, "Handle Area", o, {0, 0}, {0, 0});
+    handleArea.getComponent<engine::RectTransform>()->stretch(12, 0, 12, 0);
+    auto& handle = uiObject(rt, "Handle", handleArea, {0, 0}, {36, 12});
+    handle.addComponent<engine::Image>().sprite = spriteOf(rt, "ui_slider_knob");
+
+    auto& slider = o.addComponent<engine::Slider>();
+    slider.fillRect = fill.getComponent<engine::RectTransform>();
+    slider.handleRect = handle.getComponent<engine::RectTransform>();
+    slider.setValueWithoutNotify(0.6f);
+}
+
+}  // namespace
+
+std::vector<std::string> loadShowcaseSprites(engine::Runtime& runtime) {
+    if (auto* done = runtime.service<ShowcaseSprites>()) return done->names;
+    auto* store = runtime.service<engine::TextureStore>();
+    if (!store) store = &runtime.setService(std::make_shared<engine::TextureStore>());
+
+    const std::vector<art::Picture> pictures = art::generateAll();
+    const art::Atlas atlas = art::packAtlas(pictures);
+    std::vector<int> pages;
+    for (std::size_t i = 0; i < atlas.pages.size(); ++i)
+        pages.push_back(store->add("showcase_page_" + std::to_string(i), toPixels(atlas.pages[i])));
+    for (const auto& name : atlas.unplaced) engine::logWarning("Showcase: " + name + " is larger than an atlas page");
+
+    auto& done = runtime.setService(std::make_shared<ShowcaseSprites>());
+    for (std::size_t i = 0; i < pictures.size() && i < atlas.regions.size(); ++i) {
+        const art::AtlasRegion& r = atlas.regions[i];
+        if (r.page < 0) continue;
+        engine::Sprite s;
+        s.name = pictures[i].name;
+        s.texture = pages[static_cast<std::size_t>(r.page)];
+        s.x = r.x;
+        s.y = r.y;
+        s.width = r.w;
+        s.height = r.h;
+        s.pixelsPerUnit = pictures[i].pixelsPerUnit;
+        s.pivot = {pictures[i].pivotX, 1.0f - pictures[i].pivotY};  // art counts from the top
+        store->addSprite(s);
+        done.names.push_back(s.name);
+    }
+    return done.names;
+}
+
+void buildShowcaseScene(engine::Runtime& rt) {
+    const std::vector<std::string> names = loadShowcaseSprites(rt);
+
+    auto& camera = rt.createObject("Main Camera");
+    camera.addComponent<engine::Camera>().background = Color{0.07f, 0.07f, 0.12f, 1};
+    auto& canvas = rt.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<engine::RectTransform>().stretch();
+
+    auto& title = label(rt, canvas, "Nebula Drones: " + std::to_string(names.size()) + " generated pictures",
+                        {270, 945}, {520, 26}, 18);
+    title.bold = true;
+
+    const float cellWidth = 540.0f / kColumns;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const float col = static_cast<float>(i % kColumns), row = static_cast<float>(i / kColumns);
+        const float cx = cellWidth * (col + 0.5f);
+        const float top = kGridTop - row * kCellHeight;
+        engine::SpritePtr sprite = spriteOf(rt, names[i]);
+        // Fit the picture in its box, keeping its shape.
+        const float w = static_cast<float>(sprite->width), h = static_cast<float>(sprite->height);
+        const float scale = kPictureBox / std::max(w, h);
+        auto& pic = uiObject(rt, names[i], canvas, {cx, top - kPictureBox / 2}, {w * scale, h * scale});
+        pic.addComponent<engine::Image>().sprite = sprite;
+        auto& name = label(rt, canvas, names[i], {cx, top - kPictureBox - 7}, {cellWidth - 2, 12},
+                           static_cast<int>(kLabelSize));
+        name.color = Color{0.85f, 0.9f, 1.0f, 1};
+    }
+
+    const float samples = kGridTop - kCellHeight * static_cast<float>((names.size() + kColumns - 1) / kColumns);
+    addButton(rt, canvas, "Play", "ui_button_green", {95, samples - 35});
+    addButton(rt, canvas, "Shop", "ui_button", {270, samples - 35});
+    addButton(rt, canvas, "Quit", "ui_button_red", {445, samples - 35});
+
+    label(rt, canvas, "Volume", {60, samples - 85}, {90, 24}, 16, engine::TextAlign::Left);
+    addSlider(rt, canvas, {300, samples - 85});
+
+    auto& barBack = uiObject(rt, "Bar Back", canvas, {300, samples - 125}, {300, 18});
+    barBack.addComponent<engine::Image>().color = Color{0.2f, 0.2f, 0.3f, 1};
+    auto& bar = uiObject(rt, "Bar", canvas, {300, samples - 125}, {300, 18});
+    auto& fill = bar.addComponent<engine::Image>();
+    fill.type = engine::ImageType::Filled;
+    fill.color = Color{1.0f, 0.75f, 0.2f, 1};
+    fill.setFillAmount(0.35f);
+    label(rt, canvas, "Filled 35%", {60, samples - 125}, {90, 24}, 16, engine::TextAlign::Left);
+
+    label(rt, canvas, "Left", {270, samples - 160}, {500, 24}, 16, engine::TextAlign::Left);
+    label(rt, canvas, "Centre", {270, samples - 160}, {500, 24}, 16, engine::TextAlign::Center).bold = true;
+    label(rt, canvas, "Right", {270, samples - 160}, {500, 24}, 16, engine::TextAlign::Right).color =
+        Color{1, 0.5f, 0.5f, 1};
+}
+
+}  // namespace nebula
