@@ -64,7 +64,8 @@ void drawParticles(DrawList& out, const Affine2& world, const ParticleSystem& ps
 void drawCanvas(DrawList& out, Canvas& canvas, float screenHeight) {
     walkCanvas(canvas, [&](const CanvasNode& n) {
         if (n.alpha <= 0) return false;  // nothing below can show
-        const UiDrawArgs args{n.frame, n.rect, n.alpha, screenHeight};
+        if (n.clipped && (n.clip.width <= 0 || n.clip.height <= 0)) return false;
+        const UiDrawArgs args{n.frame, n.rect, n.alpha, screenHeight, n.clipped, n.clip};
         for (const auto& c : n.object->components())
             if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) g->draw(out, args);
         return true;

@@ -5,6 +5,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -16,11 +17,40 @@ struct CanvasNode {
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
+    bool clipped = false;  // a RectMask2D above (or here) limits drawing and hits to `clip`
+    Rect clip;             // screen points
 };
 
 namespace detail {
+inline Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = a.xMin() > b.xMin() ? a.xMin() : b.xMin();
+    const float y0 = a.yMin() > b.yMin() ? a.yMin() : b.yMin();
+    const float x1 = a.xMax() < b.xMax() ? a.xMax() : b.xMax();
+    const float y1 = a.yMax() < b.yMax() ? a.yMax() : b.yMax();
+    return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
+
+inline Rect screenBox(const Affine2& m, const Rect& r) {
+    const Vec2 p[4] = {m.apply({r.xMin(), r.yMin()}), m.apply({r.xMin(), r.yMax()}), m.apply({r.xMax(), r.yMax()}),
+                       m.apply({r.xMax(), r.yMin()})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = q.x < x0 ? q.x : x0;
+        x1 = q.x > x1 ? q.x : x1;
+        y0 = q.y < y0 ? q.y : y0;
+        y1 = q.y > y1 ? q.y : y1;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 inline void applyGroups(CanvasNode& node) {
     for (const auto& c : node.object->components()) {
+        if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled()) {
+            const Rect box = screenBox(node.frame, node.rect);
+            node.clip = node.clipped ? intersect(node.clip, box) : box;
+            node.clipped = true;
+            continue;
+        }
         auto* g = dynamic_cast<CanvasGroup*>(c.get());
         if (!g || !g->enabled()) continue;
         node.alpha *= g->alpha;
@@ -42,6 +72,8 @@ void walkNode(CanvasNode& node, Visit& visit) {
         c.alpha = node.alpha;
         c.interactable = node.interactable;
         c.blocksRaycasts = node.blocksRaycasts;
+        c.clipped = node.clipped;
+        c.clip = node.clip;
         RectTransform::childFrame(child, node.frame, node.rect, c.frame, c.rect);
         walkNode(c, visit);
     }

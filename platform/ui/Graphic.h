@@ -14,6 +14,8 @@ struct UiDrawArgs {
     Rect rect;          // own rect in that frame
     float alpha = 1;    // canvas groups above
     float screenHeight = 0;  // to flip into draw-list pixels (y down)
+    bool clipped = false;    // a mask above limits drawing to `clip`
+    Rect clip;               // in screen points (y up)
 };
 
 class Graphic : public Component {
@@ -29,6 +31,9 @@ public:
     Color drawColor(float alpha) const {
         return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * alpha};
     }
+
+    // Adds the quad, cut to the mask's rectangle when there is one (uv cut to match).
+    static void pushQuad(DrawList& out, const UiDrawArgs& args, const DrawQuad& quad);
 
     // Screen points -> draw-list pixels.
     static Vec2 toPixels(const UiDrawArgs& args, Vec2 framePoint) {

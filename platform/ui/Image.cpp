@@ -26,7 +26,7 @@ void emitQuad(DrawList& out, const UiDrawArgs& args, const Rect& r, const UvRect
     q.uv[1] = {uv.u1, uv.v0};
     q.uv[2] = {uv.u1, uv.v1};
     q.uv[3] = {uv.u0, uv.v1};
-    out.commands.emplace_back(q);
+    Graphic::pushQuad(out, args, q);
 }
 }  // namespace
 

@@ -19,6 +19,11 @@ void Text::draw(DrawList& out, const UiDrawArgs& args) const {
         y0 = std::min(y0, q.y);
         y1 = std::max(y1, q.y);
     }
+    // The backend cannot cut text, so a label belongs to the mask it is centred in.
+    if (args.clipped) {
+        const Vec2 mid{(x0 + x1) * 0.5f, args.screenHeight - (y0 + y1) * 0.5f};
+        if (!args.clip.contains(mid)) return;
+    }
     DrawText t;
     t.text = text;
     t.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * args.toScreen.scaleY())));

@@ -60,6 +60,7 @@ SceneObject* UiInput::raycast(Vec2 point) const {
         SceneObject* top = nullptr;
         walkCanvas(*canvas, [&](const CanvasNode& n) {
             if (!n.blocksRaycasts) return true;  // a child group cannot turn it back on
+            if (n.clipped && !n.clip.contains(point)) return true;
             for (const auto& c : n.object->components()) {
                 auto* g = dynamic_cast<Graphic*>(c.get());
                 if (!g || !g->enabled() || !g->raycastTarget) continue;
