@@ -11,8 +11,8 @@
 // How a contact ends when one side goes away:
 // - collider disabled or its object deactivated: the next step delivers the leave; a side whose
 //   object is inactive at delivery hears nothing, the other side hears it;
-// - object destroyed: from the moment its destruction is asked the collider makes no new
-//   contacts and keeps its open ones; when the destruction takes effect (end of the frame) the
+// - object (or a parent) destroyed: from the moment its destruction is asked the collider makes
+//   no new contacts and keeps its open ones; when the destruction takes effect (end of the frame) the
 //   survivor hears the leave at once, with the dying collider still readable; the destroyed
 //   side hears nothing. A survivor whose own destruction is already asked hears nothing either.
 #include <cstdint>

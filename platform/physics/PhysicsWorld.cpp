@@ -93,6 +93,7 @@ void PhysicsWorld::forgetCollider(Collider2D& c) {
         leaves.push_back(std::move(e));
     });
     c.contactCount_ = 0;
+    std::sort(leaves.begin(), leaves.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
     deliver(leaves);
 }
 
@@ -150,7 +151,7 @@ void PhysicsWorld::integrateBodies(float dt) {
 
 void PhysicsWorld::updateShapes() {
     for (Proxy& p : proxies_) {
-        p.frozen = p.object->destroyRequested();
+        p.frozen = dying(*p.object);
         const std::uint64_t version = p.transform->worldVersion();
         if (version == p.version && !p.dirty) {
             p.motion = {};

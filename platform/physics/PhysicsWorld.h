@@ -9,7 +9,10 @@
 // what disabling, deactivating and destroying do to open contacts).
 //
 // A shape that moves further than its own thickness in one step is tested along its straight
-// path from where it was at the last step, so fast bullets do not pass through thin targets.
+// path from where it was at the last step, so fast bullets do not pass through thin targets
+// (such a pair counts as touching in the step it was crossed, and parts on the next). A collider's
+// first step after it joins (or comes back) places it without a sweep, so an object moved right
+// after it was made does not sweep along that jump.
 // Colliders that join during a step or during delivery take part from the next step.
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,160 @@
+// Touch phases from raw finger events, keys, and the scripted source that drives them.
+#include "platform/input/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace {
+
+using engine::Input;
+using engine::ScriptedInput;
+using engine::TouchPhase;
+using engine::Vec2;
+
+const char* phaseName(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return "Began";
+        case TouchPhase::Moved: return "Moved";
+        case TouchPhase::Stationary: return "Stationary";
+        case TouchPhase::Ended: return "Ended";
+        case TouchPhase::Canceled: return "Canceled";
+    }
+    return "?";
+}
+
+// One line per frame: each touch as "id:Phase@x,y", or "-" when the screen is empty.
+std::string describe(const Input& in) {
+    if (in.touchCount() == 0) return "-";
+    std::string s;
+    for (const auto& t : in.touches()) {
+        if (!s.empty()) s += " ";
+        s += std::to_string(t.fingerId) + ":" + phaseName(t.phase) + "@" + std::to_string(static_cast<int>(t.position.x)) +
+             "," + std::to_string(static_cast<int>(t.position.y));
+    }
+    return s;
+}
+
+std::vector<std::string> play(ScriptedInput& script, int frames) {
+    std::vector<std::string> out;
+    for (int i = 0; i < frames; ++i) {
+        script.feed();
+        out.push_back(describe(script.input()));
+    }
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(InputPhases, ScriptedDragComesOutInOrder) {
+    Input in;
+    ScriptedInput script(in);
+    long long end = 0;
+    script.drag(1, 0, {100, 100}, {130, 160}, 3, &end);
+    EXPECT_EQ(end, 5);
+    EXPECT_EQ(play(script, 7), (Lines{"-", "0:Began@100,100", "0:Moved@110,120", "0:Moved@120,140", "0:Moved@130,160",
+                                      "0:Ended@130,160", "-"}));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST(InputPhases, HeldStillIsStationaryAndDeltaFollowsMoves) {
+    Input in;
+    ScriptedInput script(in);
+    script.down(0, 3, {10, 10}).move(2, 3, {15, 12}).move(3, 3, {15, 12}).up(4, 3, {15, 12});
+    EXPECT_EQ(play(script, 6), (Lines{"3:Began@10,10", "3:Stationary@10,10", "3:Moved@15,12", "3:Stationary@15,12",
+                                      "3:Ended@15,12", "-"}));
+    Input in2;
+    in2.fingerDown(1, {0, 0});
+    in2.beginFrame();
+    EXPECT_EQ(in2.getTouch(0).deltaPosition, Vec2{});
+    in2.fingerMove(1, {4, 3});
+    in2.fingerMove(1, {6, 8});
+    in2.beginFrame();
+    EXPECT_EQ(in2.getTouch(0).deltaPosition, (Vec2{6, 8}));
+}
+
+TEST(InputPhases, DownAndUpInOneFrameStillBeginsThenEnds) {
+    Input in;
+    in.fingerDown(0, {5, 5});
+    in.fingerMove(0, {6, 6});
+    in.fingerUp(0, {7, 7});
+    in.beginFrame();
+    EXPECT_EQ(describe(in), "0:Began@6,6");
+    in.beginFrame();
+    EXPECT_EQ(describe(in), "0:Ended@7,7");
+    in.beginFrame();
+    EXPECT_EQ(describe(in), "-");
+
+    // A second press of the same finger in that frame waits for the next one.
+    in.fingerDown(0, {1, 1});
+    in.fingerUp(0, {1, 1});
+    in.fingerDown(0, {2, 2});
+    in.beginFrame();
+    EXPECT_EQ(describe(in), "0:Began@1,1");
+    in.beginFrame();
+    EXPECT_EQ(describe(in), "0:Ended@1,1 0:Began@2,2");
+    in.beginFrame();
+    EXPECT_EQ(describe(in), "0:Stationary@2,2");
+}
+
+TEST(InputPhases, TwoFingersKeepTheirOrderAndCancelEndsBoth) {
+    Input in;
+    ScriptedInput script(in);
+    script.down(0, 7, {1, 1}).down(1, 2, {2, 2}).move(2, 7, {3, 3}).cancel(3);
+    EXPECT_EQ(play(script, 4), (Lines{"7:Began@1,1", "7:Stationary@1,1 2:Began@2,2", "7:Moved@3,3 2:Stationary@2,2",
+                                      "7:Canceled@3,3 2:Canceled@2,2"}));
+    ASSERT_NE(in.findTouch(7), nullptr);
+    EXPECT_EQ(in.findTouch(1), nullptr);
+    EXPECT_EQ(play(script, 1), (Lines{"-"}));
+}
+
+TEST(InputPhases, StrayEventsAndBadIndexAreHarmless) {
+    engine::LogCapture logs;
+    Input in;
+    in.fingerMove(4, {1, 1});
+    in.fingerUp(5, {1, 1});
+    in.beginFrame();
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_EQ(in.getTouch(0).fingerId, 0);
+    EXPECT_EQ(logs.errorCount(), 1);
+}
+
+TEST(InputKeys, PressedForOneFrame) {
+    Input in;
+    ScriptedInput script(in);
+    script.key(1, engine::Key::Escape);
+    script.feed();
+    EXPECT_FALSE(in.keyDown(engine::Key::Escape));
+    script.feed();
+    EXPECT_TRUE(in.keyDown(engine::Key::Escape));
+    EXPECT_FALSE(in.keyDown(engine::Key::Space));
+    script.feed();
+    EXPECT_FALSE(in.keyDown(engine::Key::Escape));
+}
+
+TEST(ScriptedInputRun, FeedsBeforeEachStepOfTheRuntimesOwnInput) {
+    engine::Runtime rt;
+    Input& in = Input::of(rt);
+    EXPECT_EQ(&Input::of(rt), &in);
+    ScriptedInput script(in);
+    script.tap(2, 1, {50, 60});
+    std::vector<long long> beganFrames;
+    struct Watch : engine::Component {
+        std::vector<long long>* out = nullptr;
+        void onFrame() override {
+            const Input& i = Input::of(runtime());
+            if (i.touchCount() == 1 && i.getTouch(0).phase == TouchPhase::Began) out->push_back(time().frameCount);
+        }
+    };
+    rt.createObject("watch").addComponent<Watch>().out = &beganFrames;
+    script.run(rt, 5);
+    EXPECT_EQ(beganFrames, (std::vector<long long>{3}));  // the third frame stepped plays timeline frame 2
+    EXPECT_EQ(script.frame(), 5);
+}
+
+}  // namespace
