@@ -1,0 +1,130 @@
+// The command line: what runs, what stops with a message, and the screenshot requests.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace {
+
+struct Parsed {
+    std::optional<int> code;
+    nebula::Options options;
+    std::string out, err;
+};
+
+Parsed parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "nebula");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    Parsed p;
+    std::ostringstream out, err;
+    p.code = nebula::parseOptions(static_cast<int>(argv.size()), argv.data(), p.options, out, err);
+    p.out = out.str();
+    p.err = err.str();
+    return p;
+}
+
+struct RejectCase {
+    std::vector<std::string> args;
+    std::string message;  // part of the error text
+};
+
+class OptionsRejected : public ::testing::TestWithParam<RejectCase> {};
+
+TEST_P(OptionsRejected, StopsWithAClearMessage) {
+    const Parsed p = parse(GetParam().args);
+    ASSERT_TRUE(p.code);
+    EXPECT_NE(*p.code, 0);
+    EXPECT_NE(p.err.find(GetParam().message), std::string::npos) << p.err;
+    EXPECT_NE(p.err.find("Run 'nebula --help'"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionsRejected,
+    ::testing::Values(RejectCase{{"--bogus"}, "--bogus"}, RejectCase{{"--frames", "abc"}, "--frames"},
+                      RejectCase{{"--frames", "0"}, "--frames"}, RejectCase{{"--frames", "1.5"}, "--frames"},
+                      RejectCase{{"--seconds", "-2"}, "--seconds"}, RejectCase{{"--seed", "-1"}, "--seed"},
+                      RejectCase{{"--width", "50"}, "--width"}, RejectCase{{"--height", "tall"}, "--height"},
+                      RejectCase{{"--frames", "10", "--seconds", "2"}, "excludes"},
+                      RejectCase{{"--screenshot", "shot.png"}, "expected FILE.png@SECONDS, got 'shot.png'"},
+                      RejectCase{{"--screenshot", "shot.png@soon"}, "expected FILE.png@SECONDS"},
+                      RejectCase{{"--level", "51"}, "--level"}));
+
+TEST(Options, DefaultsRun) {
+    const Parsed p = parse({});
+    EXPECT_FALSE(p.code);
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.frames);
+    EXPECT_EQ(p.options.seed, 1u);
+    EXPECT_EQ(p.options.width, 540);
+    EXPECT_EQ(p.options.height, 960);
+    EXPECT_TRUE(p.options.font.empty());
+}
+
+TEST(Options, EveryRunOptionIsRead) {
+    const Parsed p = parse({"--headless", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/nd", "--showcase",
+                            "--width", "1080", "--height", "1920", "--font", "/fonts/x.ttf", "--screenshot",
+                            "late.png@3", "--screenshot", "early.png@0.5"});
+    ASSERT_FALSE(p.code) << p.err;
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_DOUBLE_EQ(*p.options.seconds, 2.5);
+    EXPECT_EQ(p.options.seed, 42u);
+    EXPECT_EQ(p.options.dataDir, "/tmp/nd");
+    EXPECT_TRUE(p.options.showcase);
+    EXPECT_EQ(p.options.width, 1080);
+    EXPECT_EQ(p.options.height, 1920);
+    EXPECT_EQ(p.options.font, "/fonts/x.ttf");
+    ASSERT_EQ(p.options.screenshots.size(), 2u);
+    EXPECT_EQ(p.options.screenshots[0].path, "late.png");
+    EXPECT_DOUBLE_EQ(p.options.screenshots[0].seconds, 3);
+    EXPECT_EQ(p.options.screenshots[1].path, "early.png");
+}
+
+TEST(Options, HelpAndVersionStopWithZero) {
+    const Parsed help = parse({"--help"});
+    ASSERT_TRUE(help.code);
+    EXPECT_EQ(*help.code, 0);
+    EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
+    const Parsed version = parse({"--version"});
+    ASSERT_TRUE(version.code);
+    EXPECT_EQ(*version.code, 0);
+    EXPECT_NE(version.out.find("nebula "), std::string::npos);
+}
+
+struct ShotCase {
+    std::string text;
+    bool ok;
+    std::string path;
+    double seconds;
+};
+
+class ScreenshotParse : public ::testing::TestWithParam<ShotCase> {};
+
+TEST_P(ScreenshotParse, FileAtSeconds) {
+    const auto& c = GetParam();
+    const auto r = nebula::parseScreenshot(c.text);
+    ASSERT_EQ(r.has_value(), c.ok) << c.text;
+    if (!r) return;
+    EXPECT_EQ(r->path, c.path);
+    EXPECT_DOUBLE_EQ(r->seconds, c.seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScreenshotParse,
+                         ::testing::Values(ShotCase{"shot.png@2.5", true, "shot.png", 2.5},
+                                           ShotCase{"/tmp/a@b.png@1", true, "/tmp/a@b.png", 1},
+                                           ShotCase{"shot.png@0", true, "shot.png", 0},
+                                           ShotCase{"shot.png@.5", true, "shot.png", 0.5},
+                                           ShotCase{"shot.png@1e1", true, "shot.png", 10},
+                                           ShotCase{"@1", false, "", 0}, ShotCase{"shot.png@", false, "", 0},
+                                           ShotCase{"shot.png", false, "", 0}, ShotCase{"shot.png@-1", false, "", 0},
+                                           ShotCase{"shot.png@ 1", false, "", 0},
+                                           ShotCase{"shot.png@1.5s", false, "", 0},
+                                           ShotCase{"shot.png@0x10", false, "", 0},
+                                           ShotCase{"shot.png@nan", false, "", 0},
+                                           ShotCase{"shot.png@inf", false, "", 0},
+                                           ShotCase{"shot.png@1e400", false, "", 0}));
+
+}  // namespace
