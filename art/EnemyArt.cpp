@@ -130,7 +130,7 @@ HullDesign enemyDesign(int planet, int variant) {
         d.parts = {{W, Pr, P{{30, 28}, {47, 40}, {40, 60}, {28, 50}}},
                    {H, M, P{{0, 2}, {30, 44}, {0, 94}}},
                    {A, M, P{{0, 12}, {14, 40}, {0, 46}}},
-                   {D, M, P{{0, 56}, {12, 50}, {0, 80}}}};
+                   {W, M, P{{0, 56}, {12, 50}, {0, 80}}}};
         d.canopy = {0, 46};
         d.canopySize = {6, 5};
         break;

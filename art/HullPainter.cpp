@@ -44,7 +44,7 @@ Paint partPaint(PartRole role, const HullColors& k, const Polygon& poly, const F
     case PartRole::Accent:
         return Paint::linear(top, shade(k.accent, 0.3f), bottom, k.accent).withRim(0.25f, rimW * 0.5f);
     case PartRole::Dark:
-        return Paint::solid(shade(k.wing, -0.7f)).withRim(-0.2f, rimW * 0.5f);
+        return Paint::linear(top, shade(k.wing, -0.45f), bottom, shade(k.wing, -0.7f)).withRim(-0.25f, rimW * 0.5f);
     case PartRole::Glow: return Paint::solid(shade(k.accent, 0.5f));
     }
     return Paint::solid(k.hull);
