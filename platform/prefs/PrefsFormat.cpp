@@ -20,6 +20,13 @@ constexpr std::uint32_t kQuietNan = 0x7fc00000u;
 
 // JSON text of s, or false when s is not valid UTF-8 (JSON cannot hold it as text).
 bool quoted(const std::string& s, std::string& out) {
+    // Plain printable ASCII needs no escapes; keys nearly always are.
+    bool plain = true;
+    for (unsigned char c : s) plain = plain && c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+    if (plain) {
+        out.assign(1, '"').append(s).push_back('"');
+        return true;
+    }
     try {
         out = Json(s).dump();
         return true;
@@ -76,20 +83,31 @@ std::string floatText(float f) {
     return text;
 }
 
-std::string entryText(const PreferenceStore::Value& value) {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) return "\"int\": " + std::to_string(*i);
+void appendEntry(std::string& out, const PreferenceStore::Value& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        char digits[16];
+        out += "\"int\": ";
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, *i).ptr);
+        return;
+    }
     if (const auto* f = std::get_if<float>(&value)) {
-        if (std::isfinite(*f)) return "\"float\": " + floatText(*f);
-        if (std::isinf(*f)) return *f > 0 ? "\"float\": \"inf\"" : "\"float\": \"-inf\"";
-        char bits[9];
-        const auto end = std::to_chars(bits, bits + 8, std::bit_cast<std::uint32_t>(*f), 16).ptr;
-        const std::string hex(bits, end);
-        return "\"float\": \"nan\", \"bits\": \"" + std::string(8 - hex.size(), '0') + hex + "\"";
+        if (std::isfinite(*f)) {
+            out += "\"float\": ";
+            out += floatText(*f);
+        } else if (std::isinf(*f)) {
+            out += *f > 0 ? "\"float\": \"inf\"" : "\"float\": \"-inf\"";
+        } else {
+            char bits[9];
+            const auto end = std::to_chars(bits, bits + 8, std::bit_cast<std::uint32_t>(*f), 16).ptr;
+            out += "\"float\": \"nan\", \"bits\": \"";
+            out.append(8 - static_cast<std::size_t>(end - bits), '0').append(bits, end) += '"';
+        }
+        return;
     }
     const auto& s = std::get<std::string>(value);
     std::string text;
-    if (quoted(s, text)) return "\"string\": " + text;
-    return "\"bytes\": \"" + toHex(s) + "\"";
+    if (quoted(s, text)) out.append("\"string\": ").append(text);
+    else out.append("\"bytes\": \"").append(toHex(s)) += '"';
 }
 
 bool readInt(const Json& j, std::int32_t& out) {
@@ -234,7 +252,7 @@ std::string PrefsFormat::write(const Values& values) {
         first = false;
         std::string name;
         if (quoted(key, name)) {
-            out += name + ": {";
+            out.append(name).append(": {");
         } else {
             // Object names must be text: a readable stand-in that no real key uses.
             const std::string hex = toHex(key);
@@ -243,8 +261,8 @@ std::string PrefsFormat::write(const Values& values) {
             placeholders.insert(stand);
             out += "\"" + stand + "\": {\"keyBytes\": \"" + hex + "\", ";
         }
-        out += entryText(value);
-        out += "}";
+        appendEntry(out, value);
+        out += '}';
     }
     out += first ? "}\n}\n" : "\n  }\n}\n";
     return out;
