@@ -32,6 +32,12 @@ void blit(Image& page, const Image& img, int x, int y, int pad) {
 
 } // namespace
 
+const AtlasRegion* Atlas::find(std::string_view name) const {
+    for (const AtlasRegion& r : regions)
+        if (r.name == name) return r.page >= 0 ? &r : nullptr;
+    return nullptr;
+}
+
 Atlas packAtlas(const std::vector<Picture>& pictures, int maxSize, int padding) {
     Atlas atlas;
     atlas.regions.resize(pictures.size());

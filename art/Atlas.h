@@ -1,6 +1,7 @@
 #pragma once
 // Packs generated pictures onto a few large pages so the renderer binds few textures.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/Image.h"
@@ -23,6 +24,9 @@ struct Atlas {
     std::vector<Image> pages;
     std::vector<AtlasRegion> regions;
     std::vector<std::string> unplaced; // names of pictures larger than a page
+
+    // The placed region of a picture, or nullptr when it is unknown or was left out.
+    const AtlasRegion* find(std::string_view name) const;
 };
 
 // Shelf packing, tallest first. Each picture gets `padding` pixels of its own edge

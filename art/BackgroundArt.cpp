@@ -40,7 +40,10 @@ std::vector<Color> nebulaField(int w, int h, const SkyLook& k, std::uint32_t see
         const float v = static_cast<float>(y) / static_cast<float>(h);
         for (int x = 0; x < w; ++x) {
             const float u = static_cast<float>(x) / static_cast<float>(w);
-            const float cloud = shape.fbm(u * 3.0f, v * 5.0f, 5);
+            // Warping the lookup by a second field turns round blobs into wisps.
+            const float wu = (tint.fbm(u * 2.0f + 0.37f, v * 3.0f, 2) - 0.5f) * 0.9f;
+            const float wv = (tint.fbm(u * 2.0f, v * 3.0f + 0.61f, 2) - 0.5f) * 0.9f;
+            const float cloud = shape.fbm(u * 3.0f + wu, v * 5.0f + wv, 5);
             const float mixT = tint.fbm(u * 2.0f, v * 3.0f, 3);
             const float grit = dust.fbm(u * 6.0f, v * 10.0f, 2);
             const float density = smoothstep(0.42f, 0.8f, cloud) * (0.65f + 0.5f * grit);

@@ -23,12 +23,31 @@ void fuse(Canvas& c, Vec2 base, float u) {
     glow(c, tip, 0.07f * u, yellow, 1.0f);
 }
 
+// An ellipse with a lumpy edge: minced meat is never a clean disc.
+Polygon lumpy(Vec2 at, float rx, float ry, int bumps) {
+    Polygon p;
+    const int steps = bumps * 4;
+    for (int i = 0; i < steps; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(steps);
+        const float k = 1.0f + 0.045f * std::sin(a * static_cast<float>(bumps)) + 0.025f * std::sin(a * 7.0f + 1.3f);
+        p.push_back({at.x + std::cos(a) * rx * k, at.y + std::sin(a) * ry * k});
+    }
+    return p;
+}
+
 // A patty seen a little from above: dark side band, seared top, grill marks.
 void pattyLayer(Canvas& c, Vec2 at, float rx, float ry, float thick) {
-    fillEllipse(c, {at.x, at.y + thick}, rx, ry, Paint::solid(pattyDark));
+    fillPolygon(c, lumpy({at.x, at.y + thick}, rx, ry, 9), Paint::solid(pattyDark));
     fillRoundRect(c, at.x - rx, at.y, rx * 2.0f, thick, 0.0f, Paint::solid(pattyDark));
-    fillEllipse(c, at, rx, ry,
+    fillPolygon(c, lumpy(at, rx, ry, 9),
                 Paint::radial({at.x - rx * 0.3f, at.y - ry * 0.4f}, rx * 1.2f, pattyLight, patty).withRim(0.35f, ry * 0.5f));
+    // Crumbly texture: a scatter of dark and light flecks.
+    for (int i = 0; i < 14; ++i) {
+        const float a = static_cast<float>(i) * 2.39996f;
+        const float d = std::sqrt((static_cast<float>(i) + 0.5f) / 14.0f) * 0.8f;
+        const Vec2 p{at.x + std::cos(a) * rx * d, at.y + std::sin(a) * ry * d};
+        fillCircle(c, p, rx * 0.05f, Paint::solid(withAlpha(i % 2 ? pattyDark : pattyLight, 0.7f)));
+    }
     // Grill marks run as diagonal chords of the top ellipse.
     for (int i = -1; i <= 1; ++i) {
         const float ox = static_cast<float>(i) * rx * 0.42f;

@@ -1,6 +1,5 @@
 #pragma once
 // Smooth value noise whose lattice wraps, so fields made from it tile seamlessly.
-#include <cmath>
 #include <cstdint>
 
 namespace art {
@@ -17,16 +16,19 @@ public:
 private:
     // Kept in the header: the painters call it millions of times.
     static float sample(float x, float y, int px, int py, std::uint32_t seed) {
-        const float fx = std::floor(x);
-        const float fy = std::floor(y);
-        const int x0 = wrap(static_cast<int>(fx), px);
-        const int y0 = wrap(static_cast<int>(fy), py);
+        const int ix = floorInt(x);
+        const int iy = floorInt(y);
+        const float fx = static_cast<float>(ix);
+        const float fy = static_cast<float>(iy);
+        const int x0 = wrap(ix, px);
+        const int y0 = wrap(iy, py);
         const int x1 = x0 + 1 == px ? 0 : x0 + 1;
         const int y1 = y0 + 1 == py ? 0 : y0 + 1;
         float tx = x - fx;
         float ty = y - fy;
-        tx = tx * tx * (3.0f - 2.0f * tx);
-        ty = ty * ty * (3.0f - 2.0f * ty);
+        // Quintic fade: no visible creases along the lattice lines.
+        tx = tx * tx * tx * (tx * (tx * 6.0f - 15.0f) + 10.0f);
+        ty = ty * ty * ty * (ty * (ty * 6.0f - 15.0f) + 10.0f);
         const float a = lattice(x0, y0, seed), b = lattice(x1, y0, seed);
         const float c = lattice(x0, y1, seed), d = lattice(x1, y1, seed);
         const float top = a + (b - a) * tx;
@@ -38,6 +40,11 @@ private:
         h = (h ^ (h >> 13)) * 1274126177u;
         h ^= h >> 16;
         return static_cast<float>(h & 0xFFFFFF) / 16777215.0f;
+    }
+    // std::floor is a library call on plain x86-64; this is two instructions.
+    static int floorInt(float v) {
+        const int i = static_cast<int>(v);
+        return v < static_cast<float>(i) ? i - 1 : i;
     }
     static int wrap(int v, int period) {
         if (v >= 0 && v < period) return v;

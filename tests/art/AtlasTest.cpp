@@ -86,6 +86,10 @@ TEST(ArtAtlas, LeavesOutPicturesLargerThanAPageAndKeepsTheRest) {
     const art::Atlas atlas = art::packAtlas(pics, 64, 2);
     ASSERT_EQ(atlas.unplaced, std::vector<std::string>{"huge"});
     EXPECT_EQ(atlas.regions[1].page, -1);
+    EXPECT_EQ(atlas.find("huge"), nullptr);
+    EXPECT_EQ(atlas.find("missing"), nullptr);
+    ASSERT_NE(atlas.find("other"), nullptr);
+    EXPECT_EQ(atlas.find("other")->w, 10);
     EXPECT_GE(atlas.regions[0].page, 0);
     EXPECT_GE(atlas.regions[2].page, 0);
     EXPECT_FALSE(overlaps(atlas.regions[0], atlas.regions[2], 2));
