@@ -62,6 +62,7 @@ bool Animation::play(const std::string& name) {
         if (c && c->name == name) {
             hold_ = c;
             playing_ = c.get();
+            everPlayed_ = true;
             time_ = 0;
             sample(0);
             return true;
@@ -111,6 +112,11 @@ void Animation::sample(float t) {
 
 void Animation::onEnable() {
     if (playAutomatically) play();
+}
+
+// Clips given after the component was added (outside a build) still start on their own.
+void Animation::onStart() {
+    if (playAutomatically && !everPlayed_) play();
 }
 
 // Switching the component off ends the clip; the pose it reached stays.

@@ -33,10 +33,12 @@ public:
     void sample(float time);
 
     void onEnable() override;
+    void onStart() override;
     void onDisable() override;
     void onFrame() override;
 
 private:
+    bool everPlayed_ = false;
     const AnimationClip* playing_ = nullptr;
     AnimationClipPtr hold_;  // keeps the playing clip alive if the list changes
     float time_ = 0;

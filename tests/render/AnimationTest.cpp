@@ -68,6 +68,13 @@ TEST_F(AnimationTest, StopAndDisablingFreezeThePose) {
     EXPECT_NEAR(y(), 2.5, 1e-3);
 }
 
+TEST_F(AnimationTest, ClipsGivenAfterAddingStillPlayAutomatically) {
+    auto& a = obj.addComponent<Animation>();  // enabled at once, with no clips yet
+    a.addClip(rise());
+    rt.step();
+    EXPECT_TRUE(a.isPlaying("Rise"));
+}
+
 TEST_F(AnimationTest, LoopingClipKeepsPlaying) {
     auto& sr = add<SpriteRenderer>(obj, [](SpriteRenderer& r) { r.sprite = makeSprite(1, 4, 4); });
     auto& a = anim({blink()});
