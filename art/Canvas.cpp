@@ -41,13 +41,6 @@ void Canvas::flipVertical() {
                          pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, height_ - 1 - y)));
 }
 
-void Canvas::flipHorizontal() {
-    for (int y = 0; y < height_; ++y) {
-        auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(index(0, y));
-        std::reverse(row, row + width_);
-    }
-}
-
 void Canvas::draw(const Canvas& src, float x, float y, float scale, float opacity) {
     if (scale <= 0.0f) return;
     const int x0 = std::max(0, static_cast<int>(std::floor(x)));
@@ -124,15 +117,6 @@ void Canvas::glowBehind(float radius, Color c, float strength) {
     std::vector<float> mask = blurredAlpha(std::max(1, static_cast<int>(std::lround(radius))));
     for (float& m : mask) m = clamp01(m * strength);
     under(mask, c);
-}
-
-void Canvas::fade(float opacity) {
-    for (Pixel& p : pixels_) {
-        p.r *= opacity;
-        p.g *= opacity;
-        p.b *= opacity;
-        p.a *= opacity;
-    }
 }
 
 Image Canvas::toImage() const {

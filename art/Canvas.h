@@ -49,15 +49,12 @@ public:
 
     void clear(Color c);
     void flipVertical();
-    void flipHorizontal();
     // Draws `src` scaled by `scale` with its top-left at (x, y), bilinear, source-over.
     void draw(const Canvas& src, float x, float y, float scale = 1.0f, float opacity = 1.0f);
     // A dark rim around everything drawn so far: silhouettes stay readable on busy skies.
     void outline(float width, Color c);
     // A soft halo of colour behind everything drawn so far.
     void glowBehind(float radius, Color c, float strength = 1.0f);
-    // Multiplies every pixel's alpha.
-    void fade(float opacity);
 
     Image toImage() const;
 

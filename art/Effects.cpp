@@ -62,41 +62,4 @@ void sparkle(Canvas& c, Vec2 centre, float radius, Color color, int rays, float 
     }
 }
 
-void verticalGradient(Canvas& c, Color top, Color bottom) {
-    const float h = static_cast<float>(std::max(1, c.height() - 1));
-    for (int y = 0; y < c.height(); ++y) {
-        const Color k = mix(top, bottom, static_cast<float>(y) / h);
-        const Pixel p{k.r * k.a, k.g * k.a, k.b * k.a, k.a};
-        for (int x = 0; x < c.width(); ++x) c.at(x, y) = p;
-    }
-}
-
-void noiseWash(Canvas& c, const ValueNoise& noise, float cellSize, int octaves, Color color, float threshold,
-               float intensity) {
-    const float inv = 1.0f / cellSize;
-    const float span = std::max(1e-3f, 1.0f - threshold);
-    for (int y = 0; y < c.height(); ++y) {
-        for (int x = 0; x < c.width(); ++x) {
-            const float v = noise.fbm(static_cast<float>(x) * inv, static_cast<float>(y) * inv, octaves);
-            const float t = (v - threshold) / span;
-            if (t <= 0.0f) continue;
-            c.blend(x, y, color, clamp01(t * t * intensity), Blend::Add);
-        }
-    }
-}
-
-void grain(Canvas& c, const ValueNoise& noise, float cellSize, float amount) {
-    const float inv = 1.0f / cellSize;
-    for (int y = 0; y < c.height(); ++y) {
-        for (int x = 0; x < c.width(); ++x) {
-            Pixel& p = c.at(x, y);
-            if (p.a <= 0.0f) continue;
-            const float k = 1.0f + amount * (noise.fbm(static_cast<float>(x) * inv, static_cast<float>(y) * inv, 2) - 0.5f) * 2.0f;
-            p.r = std::min(p.r * k, p.a);
-            p.g = std::min(p.g * k, p.a);
-            p.b = std::min(p.b * k, p.a);
-        }
-    }
-}
-
 } // namespace art

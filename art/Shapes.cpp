@@ -127,13 +127,6 @@ void fillRing(Canvas& c, Vec2 centre, float radius, float width, const Paint& pa
                });
 }
 
-void fillEllipseRing(Canvas& c, Vec2 centre, float rx, float ry, float width, const Paint& paint, Blend mode) {
-    if (rx <= 0.0f || ry <= 0.0f) return;
-    const float half = width * 0.5f;
-    paintShape(c, Box{centre.x - rx - half, centre.y - ry - half, centre.x + rx + half, centre.y + ry + half}, paint,
-               mode, [&](float x, float y) { return std::fabs(ellipseDistance(x - centre.x, y - centre.y, rx, ry)) - half; });
-}
-
 void fillPolygon(Canvas& c, const Polygon& poly, const Paint& paint, Blend mode) {
     const std::size_t n = poly.size();
     if (n < 3) return;

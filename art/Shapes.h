@@ -9,9 +9,6 @@ namespace art {
 void fillCircle(Canvas& c, Vec2 centre, float radius, const Paint& paint, Blend mode = Blend::Over);
 void fillEllipse(Canvas& c, Vec2 centre, float rx, float ry, const Paint& paint, Blend mode = Blend::Over);
 void fillRing(Canvas& c, Vec2 centre, float radius, float width, const Paint& paint, Blend mode = Blend::Over);
-// An elliptical ring (planet rings): the ellipse outline of the given width.
-void fillEllipseRing(Canvas& c, Vec2 centre, float rx, float ry, float width, const Paint& paint,
-                     Blend mode = Blend::Over);
 void fillPolygon(Canvas& c, const Polygon& poly, const Paint& paint, Blend mode = Blend::Over);
 void strokePolygon(Canvas& c, const Polygon& poly, float width, const Paint& paint, bool closed = true,
                    Blend mode = Blend::Over);
