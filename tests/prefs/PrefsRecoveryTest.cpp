@@ -161,6 +161,9 @@ TEST_F(PrefsRecovery, ATemporaryFileLeftByACrashIsIgnored) {
 // Fails one step of every write to prefs.json with the given error and counts the attempts.
 struct FailingDisk {
     FailingDisk(WriteStep s, int e, fs::path t) : step(s), error(e), target(std::move(t)) {}
+    ~FailingDisk() { AtomicFile::setFaultHook({}); }
+    FailingDisk(const FailingDisk&) = delete;
+    FailingDisk& operator=(const FailingDisk&) = delete;
 
     WriteStep step;
     int error;
