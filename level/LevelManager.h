@@ -71,6 +71,10 @@ public:
     std::array<engine::Ref<engine::Text>, 3> PattyBurgerValuesText;
     std::array<engine::Template, 3> GrenadesPrefab;
     engine::Ref<engine::Text> LevelNumber;
+    // Our additions for electrocution in play: the spark shown at each enemy an arc reaches
+    // (may be empty) and the buzz played once per arc (may be empty).
+    engine::Template electricSparkEffect;
+    std::shared_ptr<const engine::AudioClip> electricBuzzClip;
 
     void onCreate() override;
     void onEnable() override;
@@ -130,6 +134,15 @@ private:
     void ElectricutuionPowerDown();
     void StockedPowerUp(int index);
     void PerformStockedPower(int index);
+
+    bool TutorialDone() const;
+    void StartDroneFiring();
+    engine::Routine ElectricArcs();
+    void ElectricArc();
+
+    engine::RoutineHandle electricArcs_;
+    bool completing_ = false;  // OnLevelComplete has run: the win is on its way
+    bool levelOver_ = false;   // the result screen is up; the run is settled once
 };
 
 }  // namespace nebula
