@@ -1,6 +1,7 @@
 #include "app/FrameLoop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -21,6 +22,9 @@ constexpr long long kDefaultHeadlessFrames = 600;
 constexpr long long kScreenshotGraceFrames = 3600;
 // Sums of 1/60 land a hair below whole seconds.
 constexpr double kMomentSlack = 1e-6;
+
+// Taken while the program loads, so the first frame's log line counts from (nearly) the start.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 std::string secondsText(double s) {
     char buf[32];
@@ -56,6 +60,12 @@ void FrameLoop::step() {
     runtime_.step(kFrame);
     ++steps_;
     captureDue();
+    if (steps_ == 1) {
+        const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - kProgramStart;
+        char text[64];
+        std::snprintf(text, sizeof text, "First frame done %.1f ms after start", ms.count());
+        engine::logInfo(text);
+    }
 }
 
 bool FrameLoop::finished() const {

@@ -23,7 +23,7 @@ constexpr double kNoVsyncSeconds = 0.003;
 void runWindowLoop(engine::SdlWindow& window, engine::Runtime& runtime, FrameLoop& loop, const AppHooks& hooks) {
     engine::Input& input = engine::Input::of(runtime);
     engine::FrameClock clock;
-    engine::logInfo("Window renderer: " + window.rendererName());
+    engine::logInfo("Window: " + window.videoDriver() + " video, " + window.rendererName() + " renderer");
     double last = window.seconds();
     bool open = true;
     while (open && !loop.finished()) {

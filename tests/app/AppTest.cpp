@@ -19,6 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+engine::WindowSettings invisible() {
+    engine::WindowSettings s;
+    s.allowInvisible = true;  // the dummy driver
+    return s;
+}
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,7 +77,7 @@ TEST_F(AppTest, MissedScreenshotMakesTheExitCodeNonZero) {
 
 TEST_F(AppTest, WindowLoopPausesAndFlushesOnFocusLossAndStopsOnQuit) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto window = engine::SdlWindow::open(engine::WindowSettings{});
+    auto window = engine::SdlWindow::open(invisible());
     if (!window) GTEST_SKIP() << "no dummy video driver";
     engine::Runtime runtime(1);
     runtime.setPrefs(std::make_unique<engine::PreferenceStore>(dir / "data"));
@@ -103,7 +109,7 @@ public:
 
 TEST_F(AppTest, WindowRunStepsLikeAHeadlessRun) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto window = engine::SdlWindow::open(engine::WindowSettings{});
+    auto window = engine::SdlWindow::open(invisible());
     if (!window) GTEST_SKIP() << "no dummy video driver";
     nebula::Options o;
     o.frames = 5;

@@ -89,6 +89,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     impl->settings = settings;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video does not start");
     impl->videoStarted = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!settings.allowInvisible && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        if (error) *error = "no display to show a window on (SDL chose the " + driver + " video driver)";
+        return nullptr;
+    }
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -232,6 +237,11 @@ std::string SdlWindow::rendererName() const {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "unknown";
     return info.name;
+}
+
+std::string SdlWindow::videoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "none";
 }
 
 bool SdlWindow::software() const { return impl_->software; }

@@ -21,6 +21,9 @@ struct WindowSettings {
     std::string title = "Nebula Drones";
     bool vsync = true;
     bool fullscreen = false;
+    // SDL falls back to drivers that show nothing (offscreen, dummy) when the display is
+    // gone; a game window refuses them, tests allow them.
+    bool allowInvisible = false;
     FontSettings fonts;
 };
 
@@ -66,6 +69,7 @@ public:
     // Monotonic seconds, for the frame clock.
     double seconds() const;
     std::string rendererName() const;
+    std::string videoDriver() const;
     bool software() const;
     const DrawStats& stats() const;
 

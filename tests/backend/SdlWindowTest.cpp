@@ -1,0 +1,134 @@
+// The window's event path under SDL's dummy video driver: touches in logical pixels through
+// the letterbox, mouse as a finger, the back keys and the window events the game hears.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/backend/sdl/SdlWindow.h"
+
+namespace {
+
+using engine::SimulatedEvent;
+using engine::WindowEvent;
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Never a real window from the test program, whatever the desktop offers.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        engine::WindowSettings settings;
+        settings.allowInvisible = true;
+        settings.width = 1080;  // twice as wide as the game: bars left and right
+        settings.height = 960;
+        std::string error;
+        window = engine::SdlWindow::open(settings, &error);
+        if (!window) GTEST_SKIP() << "no dummy video driver: " << error;
+        window->pollEvents(input);  // the window's own start-up events
+        input.beginFrame();
+    }
+    std::vector<WindowEvent> frame() {
+        auto events = window->pollEvents(input);
+        input.beginFrame();
+        return events;
+    }
+    std::unique_ptr<engine::SdlWindow> window;
+    engine::Input input;
+};
+
+TEST_F(SdlWindowTest, FingersLandInLogicalPixelsFromTheBottomLeft) {
+    window->simulate(SimulatedEvent::FingerDown, 0.5f, 0.25f, 77);
+    window->simulate(SimulatedEvent::FingerDown, 0.1f, 1.0f, 78);  // in the left bar
+    frame();
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.getTouch(0).fingerId, 0);
+    EXPECT_EQ(input.getTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_NEAR(input.getTouch(0).position.x, 270, 1);
+    EXPECT_NEAR(input.getTouch(0).position.y, 720, 1);
+    EXPECT_EQ(input.getTouch(1).fingerId, 1);
+    EXPECT_NEAR(input.getTouch(1).position.x, 0, 1);
+    EXPECT_NEAR(input.getTouch(1).position.y, 0, 1);
+
+    window->simulate(SimulatedEvent::FingerMove, 0.625f, 0.25f, 77);  // a quarter of the game width right
+    window->simulate(SimulatedEvent::FingerUp, 0.1f, 1.0f, 78);
+    frame();
+    ASSERT_NE(input.findTouch(0), nullptr);
+    EXPECT_EQ(input.findTouch(0)->phase, engine::TouchPhase::Moved);
+    EXPECT_NEAR(input.findTouch(0)->position.x, 405, 1);
+    EXPECT_EQ(input.findTouch(1)->phase, engine::TouchPhase::Ended);
+
+    window->simulate(SimulatedEvent::FingerDown, 0.5f, 0.5f, 79);  // takes the freed number
+    frame();
+    ASSERT_NE(input.findTouch(1), nullptr);
+    EXPECT_EQ(input.findTouch(1)->phase, engine::TouchPhase::Began);
+}
+
+TEST_F(SdlWindowTest, LeftMouseIsAFingerAndTouchMadeMouseIsIgnored) {
+    window->simulate(SimulatedEvent::TouchMouseDown, 540, 480);
+    frame();
+    EXPECT_EQ(input.touchCount(), 0);
+
+    window->simulate(SimulatedEvent::MouseMove, 600, 100);  // no button held: nothing
+    window->simulate(SimulatedEvent::MouseDown, 540, 480);  // the middle of the window
+    frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_NEAR(input.getTouch(0).position.x, 270, 1);
+    EXPECT_NEAR(input.getTouch(0).position.y, 480, 1);
+
+    window->simulate(SimulatedEvent::MouseMove, 540, 380);
+    frame();
+    EXPECT_NEAR(input.getTouch(0).position.y, 580, 1);
+    window->simulate(SimulatedEvent::MouseUp, 540, 380);
+    frame();
+    EXPECT_EQ(input.getTouch(0).phase, engine::TouchPhase::Ended);
+}
+
+TEST_F(SdlWindowTest, BackKeysAndWindowEvents) {
+    window->simulate(SimulatedEvent::KeyEscape);
+    window->simulate(SimulatedEvent::KeyBack);
+    EXPECT_TRUE(frame().empty());
+    EXPECT_TRUE(input.keyDown(engine::Key::Escape));
+    EXPECT_TRUE(input.keyDown(engine::Key::Back));
+    frame();
+    EXPECT_FALSE(input.keyDown(engine::Key::Escape));
+
+    window->simulate(SimulatedEvent::FingerDown, 0.5f, 0.5f);
+    frame();
+    window->simulate(SimulatedEvent::FocusLost);
+    window->simulate(SimulatedEvent::EnterBackground);
+    window->simulate(SimulatedEvent::TargetsReset);
+    window->simulate(SimulatedEvent::Quit);
+    EXPECT_EQ(frame(), (std::vector<WindowEvent>{WindowEvent::FocusLost, WindowEvent::EnterBackground,
+                                                 WindowEvent::TexturesReset, WindowEvent::Quit}));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.getTouch(0).phase, engine::TouchPhase::Canceled) << "a lost window lets go of its touches";
+}
+
+TEST_F(SdlWindowTest, TexturesAreMadeAgainAfterAReset) {
+    engine::TextureStore store;
+    engine::PixelImage img;
+    img.width = img.height = 1;
+    img.rgba = {255, 0, 0, 255};
+    const int id = store.add("dot", img);
+    engine::DrawList list;
+    engine::DrawQuad q;
+    q.texture = id;
+    q.corners[1] = {10, 0};
+    q.corners[2] = {10, 10};
+    q.corners[3] = {0, 10};
+    q.uv[1] = {1, 0};
+    q.uv[2] = {1, 1};
+    q.uv[3] = {0, 1};
+    list.commands.push_back(q);
+    window->draw(list, &store);
+    EXPECT_EQ(window->stats().textureUploads, 1);
+    window->draw(list, &store);
+    EXPECT_EQ(window->stats().textureUploads, 0);
+    window->simulate(SimulatedEvent::TargetsReset);
+    frame();
+    window->draw(list, &store);
+    EXPECT_EQ(window->stats().textureUploads, 1);
+    EXPECT_EQ(window->stats().drawCalls, 1);
+}
+
+}  // namespace
