@@ -74,6 +74,10 @@ void BroadPhaseGrid::build() {
         it.x1 = cellX(it.bounds.max.x);
         it.y0 = cellY(it.bounds.min.y);
         it.y1 = cellY(it.bounds.max.y);
+        if (it.x0 == it.x1 && it.y0 == it.y1) {
+            ++start_[static_cast<std::size_t>(it.y0) * nx_ + it.x0 + 1];
+            continue;
+        }
         for (int y = it.y0; y <= it.y1; ++y)
             for (int x = it.x0; x <= it.x1; ++x) ++start_[static_cast<std::size_t>(y) * nx_ + x + 1];
     }

@@ -36,13 +36,22 @@ Shape2D Collider2D::worldShape() const {
     const Vec3 pos = t.position();
     const float degrees = t.rotation();
     const Vec3 scale = t.lossyScale();
-    const Vec2 center = Vec2{pos.x, pos.y} + rotate({offset_.x * scale.x, offset_.y * scale.y}, degrees);
+    // Most shapes never turn: skip the trigonometry for them.
+    Vec2 axis{1, 0};
+    if (degrees != 0) {
+        const float r = degrees * kDegToRad;
+        axis = {std::cos(r), std::sin(r)};
+    }
+    const Vec2 off{offset_.x * scale.x, offset_.y * scale.y};
+    const Vec2 center{pos.x + off.x * axis.x - off.y * axis.y, pos.y + off.x * axis.y + off.y * axis.x};
     if (kind_ == ShapeKind::Circle) {
         const float r = static_cast<const CircleCollider2D*>(this)->radius();
         return Shape2D::circle(center, r * std::max(std::fabs(scale.x), std::fabs(scale.y)));
     }
     const Vec2 size = static_cast<const BoxCollider2D*>(this)->size();
-    return Shape2D::box(center, {size.x * scale.x * 0.5f, size.y * scale.y * 0.5f}, degrees);
+    Shape2D s = Shape2D::box(center, {size.x * scale.x * 0.5f, size.y * scale.y * 0.5f});
+    s.axis = axis;
+    return s;
 }
 
 Bounds2D Collider2D::bounds() const { return worldShape().bounds(); }

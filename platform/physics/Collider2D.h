@@ -15,6 +15,7 @@
 //   no new contacts and keeps its open ones; when the destruction takes effect (end of the frame) the
 //   survivor hears the leave at once, with the dying collider still readable; the destroyed
 //   side hears nothing. A survivor whose own destruction is already asked hears nothing either.
+//   A scene load or clearing the runtime ends every contact silently (no handlers amid teardown).
 #include <cstdint>
 
 #include "platform/engine/Component.h"

@@ -78,13 +78,16 @@ bool PhysicsWorld::dying(const SceneObject& object) {
 void PhysicsWorld::forgetCollider(Collider2D& c) {
     removeCollider(c);
     if (c.contactCount_ == 0) return;
-    // The survivors hear the leave now, while the dying collider can still be read.
+    // The survivors hear the leave now, while the dying collider can still be read; but not
+    // when the whole scene is going (a scene load or clearing the runtime destroys objects
+    // without a destroy request, or outside a frame), where handlers would run amid teardown.
+    const bool tell = runtime_->inFrame() && dying(c.object());
     std::vector<Event> leaves;
     contacts_.removeAllOf(&c, [&](const ContactTable::Contact& k) {
         Collider2D* other = k.a == &c ? k.b : k.a;
         --other->contactCount_;
         --c.contactCount_;
-        if (dying(other->object())) return;
+        if (!tell || dying(other->object())) return;
         Event e;
         e.key = k.key;
         e.a = other;
@@ -151,7 +154,8 @@ void PhysicsWorld::integrateBodies(float dt) {
 
 void PhysicsWorld::updateShapes() {
     for (Proxy& p : proxies_) {
-        p.frozen = dying(*p.object);
+        p.frozen = false;
+        for (const SceneObject* o = p.object; o && !p.frozen; o = o->parent()) p.frozen = o->destroyRequested();
         const std::uint64_t version = p.transform->worldVersion();
         if (version == p.version && !p.dirty) {
             p.motion = {};
@@ -184,9 +188,15 @@ void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j) {
     if (a.object == b.object) return;  // an object's own shapes never touch each other
     ++stats_.candidatePairs;
     bool hit;
-    if (a.fast || b.fast) {
+    const Vec2 relative = a.motion - b.motion;
+    const float reach = a.shape.thickness() + b.shape.thickness();
+    // Only a relative move longer than both thicknesses together can jump clean over.
+    if ((a.fast || b.fast) && relative.lengthSquared() > reach * reach) {
         ++stats_.sweptTests;
-        hit = shapesOverlapSwept(a.shape, a.motion - b.motion, b.shape);
+        hit = shapesOverlapSwept(a.shape, relative, b.shape);
+    } else if (a.shape.kind == ShapeKind::Box && b.shape.kind == ShapeKind::Box && a.shape.axis.y == 0 &&
+               b.shape.axis.y == 0) {
+        hit = BroadPhaseGrid::overlap(a.bounds, b.bounds);  // unturned boxes are their bounds
     } else {
         hit = shapesOverlap(a.shape, b.shape);
     }

@@ -89,7 +89,7 @@ Shape2D Shape2D::box(Vec2 center, Vec2 half, float degrees) {
     s.kind = ShapeKind::Box;
     s.center = center;
     s.half = {std::fabs(half.x), std::fabs(half.y)};
-    s.axis = rotate({1, 0}, degrees);
+    if (degrees != 0) s.axis = rotate({1, 0}, degrees);
     return s;
 }
 

@@ -343,4 +343,36 @@ TEST_F(ContactEvents, ChildShapesDieWithTheirParentQuietly) {
     EXPECT_EQ(take(), (Lines{"other:exit:parent", "other:exit:child"}));
 }
 
+TEST_F(ContactEvents, SceneChangeAndClearingEndContactsSilently) {
+    rt.registerScene(0, "first", [this](engine::Runtime&) {
+        log(box("a", {0, 0}, {1, 1}));
+        log(box("b", {0.5f, 0}, {1, 1}));
+    });
+    rt.registerScene(1, "second", [](engine::Runtime&) {});
+    rt.loadScene(0);
+    rt.step();
+    EXPECT_EQ(take(), (Lines{"a:enter:b", "b:enter:a"}));
+    rt.loadScene(1);  // outside a frame: at once
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(world().contactCount(), 0u);
+
+    rt.loadScene(0);
+    rt.step();
+    take();
+    struct Loader : engine::Component {
+        void onFrame() override { runtime().loadScene(1); }
+    };
+    rt.createObject("loader").addComponent<Loader>();
+    rt.step();  // the load happens at the end of this frame
+    EXPECT_TRUE(take().empty());
+
+    log(box("c", {0, 0}, {1, 1}));
+    log(box("d", {0.5f, 0}, {1, 1}));
+    rt.step();
+    take();
+    rt.clear();
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(world().colliderCount(), 0u);
+}
+
 }  // namespace

@@ -45,8 +45,8 @@ public:
 
 class PhysicsTest : public ::testing::Test {
 protected:
+    ContactJournal journal;  // first, so it outlives the runtime's teardown
     engine::Runtime rt{3};
-    ContactJournal journal;
 
     engine::PhysicsWorld& world() { return engine::PhysicsWorld::of(rt); }
 
