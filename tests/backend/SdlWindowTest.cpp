@@ -2,6 +2,7 @@
 // the letterbox, mouse as a finger, the back keys and the window events the game hears.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -129,6 +130,30 @@ TEST_F(SdlWindowTest, TexturesAreMadeAgainAfterAReset) {
     window->draw(list, &store);
     EXPECT_EQ(window->stats().textureUploads, 1);
     EXPECT_EQ(window->stats().drawCalls, 1);
+}
+
+TEST_F(SdlWindowTest, LogicalScreenIsLetterboxedBetweenBlackBars) {
+    engine::DrawList list;
+    list.clearColor = engine::Color{0, 1, 0, 1};
+    engine::DrawQuad q;  // a red block at the logical top left
+    q.corners[1] = {10, 0};
+    q.corners[2] = {10, 10};
+    q.corners[3] = {0, 10};
+    q.tint = engine::Color{1, 0, 0, 1};
+    list.commands.push_back(q);
+    engine::PixelImage shot;
+    window->draw(list, nullptr, &shot);
+    ASSERT_EQ(shot.width, 1080);
+    ASSERT_EQ(shot.height, 960);
+    auto px = [&](int x, int y) {
+        const auto i = (static_cast<std::size_t>(y) * 1080 + x) * 4;
+        return std::array<int, 3>{shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]};
+    };
+    EXPECT_EQ(px(100, 480), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(px(1000, 480), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(px(540, 480), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(px(275, 5), (std::array<int, 3>{255, 0, 0}));  // logical (5, 5) sits right of the bar
+    EXPECT_EQ(px(265, 5), (std::array<int, 3>{0, 0, 0}));
 }
 
 }  // namespace

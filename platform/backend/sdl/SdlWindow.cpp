@@ -213,9 +213,25 @@ std::vector<WindowEvent> SdlWindow::pollEvents(Input& input) {
     return out;
 }
 
-void SdlWindow::draw(const DrawList& list, const TextureStore* textures) {
-    impl_->executor->execute(list, textures);
-    SDL_RenderPresent(impl_->renderer);
+void SdlWindow::draw(const DrawList& list, const TextureStore* textures, PixelImage* capture) {
+    Impl& m = *impl_;
+    m.executor->execute(list, textures);
+    if (capture) {
+        // Without the logical size the read covers the whole output, bars included.
+        SDL_RenderSetLogicalSize(m.renderer, 0, 0);
+        SDL_RenderSetViewport(m.renderer, nullptr);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m.renderer, &w, &h);
+        capture->width = w;
+        capture->height = h;
+        capture->rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, capture->rgba.data(), w * 4) != 0) {
+            logWarning(std::string("The window cannot be read back: ") + SDL_GetError());
+            *capture = PixelImage{};
+        }
+        SDL_RenderSetLogicalSize(m.renderer, m.settings.logicalWidth, m.settings.logicalHeight);
+    }
+    SDL_RenderPresent(m.renderer);
 }
 
 void SdlWindow::setFullscreen(bool on) {

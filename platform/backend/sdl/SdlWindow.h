@@ -61,8 +61,9 @@ public:
     // Feeds this poll's touches and keys into input (positions: logical pixels, origin
     // bottom left) and returns the window events. F11 switches full screen here.
     std::vector<WindowEvent> pollEvents(Input& input);
-    // Draws the list and presents it (waits for the vblank with vsync).
-    void draw(const DrawList& list, const TextureStore* textures);
+    // Draws the list and presents it (waits for the vblank with vsync). With capture, the
+    // whole window as drawn (bars included) is read back before presenting.
+    void draw(const DrawList& list, const TextureStore* textures, PixelImage* capture = nullptr);
 
     void setFullscreen(bool on);
     bool fullscreen() const;
