@@ -43,9 +43,9 @@ std::vector<Color> nebulaField(int w, int h, const SkyLook& k, std::uint32_t see
             // Warping the lookup by a second field turns round blobs into wisps.
             const float wu = (tint.fbm(u * 2.0f + 0.37f, v * 3.0f, 2) - 0.5f) * 0.9f;
             const float wv = (tint.fbm(u * 2.0f, v * 3.0f + 0.61f, 2) - 0.5f) * 0.9f;
-            const float cloud = shape.fbm(u * 3.0f + wu, v * 5.0f + wv, 5);
-            const float mixT = tint.fbm(u * 2.0f, v * 3.0f, 3);
-            const float grit = dust.fbm(u * 6.0f, v * 10.0f, 2);
+            const float cloud = shape.fbm(u * 3.0f + wu, v * 5.0f + wv, 4);
+            const float mixT = tint.fbm(u * 2.0f, v * 3.0f, 2);
+            const float grit = dust.at(u * 6.0f, v * 10.0f);
             const float density = smoothstep(0.42f, 0.8f, cloud) * (0.65f + 0.5f * grit);
             const Color neb = mix(k.nebulaA, k.nebulaB, smoothstep(0.3f, 0.7f, mixT));
             Color c = mix(k.base, neb, clamp01(density * 0.75f));

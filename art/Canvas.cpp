@@ -7,18 +7,39 @@ namespace art {
 
 namespace {
 
-// One box pass along a line of n values spaced by `stride`; outside counts as empty.
-void boxLine(const float* src, float* dst, int n, int stride, int r) {
+// One box pass down every column at once: a running sum per column, so the inner loop
+// runs along a row and vectorises. Outside the buffer counts as empty.
+void boxColumns(const std::vector<float>& src, std::vector<float>& dst, int w, int h, int r) {
+    const std::size_t uw = static_cast<std::size_t>(w);
+    std::vector<float> sum(uw, 0.0f);
     const float inv = 1.0f / static_cast<float>(2 * r + 1);
-    float sum = 0.0f;
-    for (int i = 0; i <= r && i < n; ++i) sum += src[i * stride];
-    for (int i = 0; i < n; ++i) {
-        dst[i * stride] = sum * inv;
-        const int add = i + r + 1;
-        const int sub = i - r;
-        if (add < n) sum += src[add * stride];
-        if (sub >= 0) sum -= src[sub * stride];
+    for (int y = 0; y <= r && y < h; ++y)
+        for (std::size_t x = 0; x < uw; ++x) sum[x] += src[static_cast<std::size_t>(y) * uw + x];
+    for (int y = 0; y < h; ++y) {
+        float* out = &dst[static_cast<std::size_t>(y) * uw];
+        for (std::size_t x = 0; x < uw; ++x) out[x] = sum[x] * inv;
+        if (y + r + 1 < h) {
+            const float* add = &src[static_cast<std::size_t>(y + r + 1) * uw];
+            for (std::size_t x = 0; x < uw; ++x) sum[x] += add[x];
+        }
+        if (y - r >= 0) {
+            const float* sub = &src[static_cast<std::size_t>(y - r) * uw];
+            for (std::size_t x = 0; x < uw; ++x) sum[x] -= sub[x];
+        }
     }
+}
+
+// In 16 x 16 blocks, so both the reads and the writes stay in cache.
+void transpose(const std::vector<float>& src, std::vector<float>& dst, int w, int h) {
+    constexpr int kBlock = 16;
+    const std::size_t uw = static_cast<std::size_t>(w), uh = static_cast<std::size_t>(h);
+    for (int by = 0; by < h; by += kBlock)
+        for (int bx = 0; bx < w; bx += kBlock) {
+            const int yEnd = std::min(h, by + kBlock), xEnd = std::min(w, bx + kBlock);
+            for (int y = by; y < yEnd; ++y)
+                for (int x = bx; x < xEnd; ++x)
+                    dst[static_cast<std::size_t>(x) * uh + static_cast<std::size_t>(y)] = src[static_cast<std::size_t>(y) * uw + static_cast<std::size_t>(x)];
+        }
 }
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); }
@@ -84,12 +105,15 @@ std::vector<float> Canvas::blurredAlpha(int radius) const {
     std::vector<float> a(n), tmp(n);
     for (std::size_t i = 0; i < n; ++i) a[i] = pixels_[i].a;
     if (radius <= 0) return a;
-    // Two box passes make a soft tent, close enough to a gaussian for halos.
+    // Two box passes each way make a soft tent, close enough to a gaussian for halos.
+    // Rows are blurred as the columns of the transposed buffer.
     const int r = std::max(1, (radius * 2 + 2) / 3);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < height_; ++y) boxLine(&a[index(0, y)], &tmp[index(0, y)], width_, 1, r);
-        for (int x = 0; x < width_; ++x) boxLine(&tmp[index(x, 0)], &a[index(x, 0)], height_, width_, r);
-    }
+    boxColumns(a, tmp, width_, height_, r);
+    boxColumns(tmp, a, width_, height_, r);
+    transpose(a, tmp, width_, height_);
+    boxColumns(tmp, a, height_, width_, r);
+    boxColumns(a, tmp, height_, width_, r);
+    transpose(tmp, a, height_, width_);
     return a;
 }
 
@@ -123,6 +147,10 @@ Image Canvas::toImage() const {
     Image img(width_, height_);
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         const Pixel& p = pixels_[i];
+        if (p.a >= 1.0f) { // opaque: most of a sky, the insides of sprites
+            img.pixels[i] = packRgba(Rgba8{toByte(p.r), toByte(p.g), toByte(p.b), 255});
+            continue;
+        }
         const float a = clamp01(p.a);
         const float inv = 1.0f / std::max(a, 1e-6f);
         img.pixels[i] = packRgba(Rgba8{toByte(p.r * inv), toByte(p.g * inv), toByte(p.b * inv), toByte(a)});

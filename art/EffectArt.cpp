@@ -65,10 +65,12 @@ Picture makeExplosion(int frame, Rng& rng) {
         for (int x = 0; x < size; ++x) {
             const float dx = static_cast<float>(x) + 0.5f - m.x;
             const float dy = static_cast<float>(y) + 0.5f - m.y;
-            const float d = std::sqrt(dx * dx + dy * dy) / radius;
+            const float len = std::sqrt(dx * dx + dy * dy);
+            const float d = len / radius;
             if (d > 1.4f) continue;
-            const float ang = std::atan2(dy, dx);
-            const float rag = n.fbm(std::cos(ang) * 2.0f + 4.0f + t * 1.5f, std::sin(ang) * 2.0f + 4.0f + d, 2);
+            // The direction (cosine, sine) seeds the ragged rim; no angles needed.
+            const float inv = len > 0.0f ? 1.0f / len : 0.0f;
+            const float rag = n.fbm(dx * inv * 2.0f + 4.0f + t * 1.5f, dy * inv * 2.0f + 4.0f + d, 2);
             const float body = 1.0f - d + (rag - 0.5f) * 0.7f;
             if (body <= 0.0f) continue;
             const float heat = clamp01(body * 1.6f * (1.0f - t * 0.85f) + 0.15f * (1.0f - t));

@@ -1,5 +1,6 @@
 #include "art/HullPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -35,7 +36,8 @@ float bottomOf(const Polygon& p) {
 Paint partPaint(PartRole role, const HullColors& k, const Polygon& poly, const Frame& f) {
     const Vec2 top{f.originX - f.len(14.0f), topOf(poly)};
     const Vec2 bottom{f.originX + f.len(14.0f), bottomOf(poly)};
-    const float rimW = f.len(4.0f);
+    // The bevel stays a few pixels wide even on big ships; wider only costs time.
+    const float rimW = std::min(f.len(4.0f), 6.0f);
     switch (role) {
     case PartRole::Wing:
         return Paint::linear(top, shade(k.wing, 0.25f), bottom, shade(k.wing, -0.35f)).withRim(0.45f, rimW);

@@ -77,7 +77,8 @@ void paintSphere(Canvas& c, Vec2 m, float r, const PlanetLook& k, const ValueNoi
             const float light = 0.12f + 0.95f * smoothstep(0.0f, 0.8f, diffuse);
             col = Color{col.r * light, col.g * light, col.b * light, 1.0f};
             // Atmosphere thickens towards the limb.
-            const float limb = std::pow(1.0f - nz, 3.0f);
+            const float rim = 1.0f - nz;
+            const float limb = rim * rim * rim;
             col = mix(col, k.atmosphere, clamp01(limb * 0.8f * (0.3f + diffuse)));
             c.blend(x, y, col, edge, Blend::Over);
         }
@@ -88,6 +89,12 @@ void paintRing(Canvas& c, Vec2 m, float r, const PlanetLook& k, bool front) {
     const float tilt = -0.32f;
     const float ca = std::cos(tilt), sa = std::sin(tilt);
     const float inner = r * 1.3f, outer = r * 1.95f, squash = 0.24f;
+    // Ring brightness across its width, looked up rather than computed per pixel.
+    float ringBands[256];
+    for (int i = 0; i < 256; ++i) {
+        const float t = static_cast<float>(i) / 255.0f;
+        ringBands[i] = 0.55f + 0.45f * std::sin(t * 40.0f) * std::sin(t * 13.0f + 1.0f);
+    }
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
             const float dx = static_cast<float>(x) + 0.5f - m.x;
@@ -98,7 +105,7 @@ void paintRing(Canvas& c, Vec2 m, float r, const PlanetLook& k, bool front) {
             const float rr = std::sqrt(u * u + v * v);
             if (rr < inner - 1.0f || rr > outer + 1.0f) continue;
             const float t = (rr - inner) / (outer - inner);
-            const float bands = 0.55f + 0.45f * std::sin(t * 40.0f) * std::sin(t * 13.0f + 1.0f);
+            const float bands = ringBands[static_cast<std::size_t>(clamp01(t) * 255.0f)];
             const float fadeEdge = clamp01((rr - inner) * 0.8f) * clamp01((outer - rr) * 0.8f);
             const float a = clamp01(bands) * fadeEdge * (0.85f - 0.35f * t);
             c.blend(x, y, shade(k.ringColor, (v < 0.0f ? -0.35f : 0.0f)), a, Blend::Over);

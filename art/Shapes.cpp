@@ -74,6 +74,15 @@ float ellipseDistance(float px, float py, float rx, float ry) {
     return k0 * (k0 - 1.0f) / k1;
 }
 
+float segmentDistanceSquared(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 pa = p - a;
+    const Vec2 ba = b - a;
+    const float len2 = dot(ba, ba);
+    const float h = len2 > 0.0f ? clamp01(dot(pa, ba) / len2) : 0.0f;
+    const Vec2 d = pa - ba * h;
+    return dot(d, d);
+}
+
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 pa = p - a;
     const Vec2 ba = b - a;
@@ -142,15 +151,18 @@ void fillPolygon(Canvas& c, const Polygon& poly, const Paint& paint, Blend mode)
 
     // Inside or out comes from each row's edge crossings; only the distance needs edges,
     // and only the few edges near a tile can be the nearest to any of its pixels.
-    std::vector<std::vector<float>> crossings(static_cast<std::size_t>(y1 - y0));
+    // One flat list of crossings, row after row; rowStart[r] indexes row r's first one.
+    std::vector<float> crossings;
+    std::vector<std::size_t> rowStart(static_cast<std::size_t>(y1 - y0) + 1, 0);
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        auto& row = crossings[static_cast<std::size_t>(y - y0)];
+        const std::size_t first = crossings.size();
         for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
             const Vec2 a = poly[j], b = poly[i];
-            if ((a.y <= py) != (b.y <= py)) row.push_back(a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y));
+            if ((a.y <= py) != (b.y <= py)) crossings.push_back(a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y));
         }
-        std::sort(row.begin(), row.end());
+        std::sort(crossings.begin() + static_cast<std::ptrdiff_t>(first), crossings.end());
+        rowStart[static_cast<std::size_t>(y - y0) + 1] = crossings.size();
     }
     std::vector<std::size_t> near;
     for (int ty = y0; ty < y1; ty += kTile) {
@@ -165,22 +177,24 @@ void fillPolygon(Canvas& c, const Polygon& poly, const Paint& paint, Blend mode)
             if (!solid) {
                 const float reach = std::fabs(dm) + 2.0f * halfDiagonal + 0.01f;
                 for (std::size_t i = 0; i < n; ++i)
-                    if (segmentDistance(mid, poly[i], poly[(i + 1) % n]) <= reach) near.push_back(i);
+                    if (segmentDistanceSquared(mid, poly[i], poly[(i + 1) % n]) <= reach * reach) near.push_back(i);
             }
             for (int y = ty; y < tyEnd; ++y) {
                 const float py = static_cast<float>(y) + 0.5f;
-                const auto& row = crossings[static_cast<std::size_t>(y - y0)];
-                std::size_t k = 0;
+                const std::size_t rowBegin = rowStart[static_cast<std::size_t>(y - y0)];
+                const std::size_t rowEnd = rowStart[static_cast<std::size_t>(y - y0) + 1];
+                std::size_t k = rowBegin;
                 for (int x = tx; x < txEnd; ++x) {
                     const float px = static_cast<float>(x) + 0.5f;
                     if (solid) {
                         c.blend(x, y, paint.at(px, py, solidDepth), 1.0f, mode);
                         continue;
                     }
-                    float ud = std::numeric_limits<float>::max();
-                    for (std::size_t i : near) ud = std::min(ud, segmentDistance({px, py}, poly[i], poly[(i + 1) % n]));
-                    while (k < row.size() && row[k] < px) ++k;
-                    const float d = (k % 2 == 1) ? -ud : ud;
+                    float ud2 = std::numeric_limits<float>::max();
+                    for (std::size_t i : near) ud2 = std::min(ud2, segmentDistanceSquared({px, py}, poly[i], poly[(i + 1) % n]));
+                    const float ud = std::sqrt(ud2);
+                    while (k < rowEnd && crossings[k] < px) ++k;
+                    const float d = ((k - rowBegin) % 2 == 1) ? -ud : ud;
                     const float cov = clamp01(0.5f - d);
                     if (cov <= 0.0f) continue;
                     c.blend(x, y, paint.at(px, py, -d), cov, mode);

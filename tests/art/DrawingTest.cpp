@@ -102,6 +102,22 @@ TEST(ArtDrawing, FlipVerticalSwapsRows) {
     EXPECT_FLOAT_EQ(c.at(1, 0).a, 0.0f);
 }
 
+TEST(ArtDrawing, GlowSpreadsEvenlyAroundAShapeOnAWideCanvas) {
+    // A wide canvas, so rows and columns of the blur cannot be mixed up unnoticed.
+    art::Canvas c(61, 31);
+    art::fillRoundRect(c, 28, 13, 5, 5, 0.0f, art::Paint::solid({1, 1, 1, 1}));
+    c.glowBehind(6.0f, {1, 0, 0, 1}, 1.0f);
+    const auto alpha = [&](int x, int y) { return c.at(x, y).a; };
+    for (int d = 1; d <= 6; ++d) {
+        EXPECT_NEAR(alpha(30 - 2 - d, 15), alpha(30 + 2 + d, 15), 1e-4) << d;
+        EXPECT_NEAR(alpha(30, 15 - 2 - d), alpha(30, 15 + 2 + d), 1e-4) << d;
+        EXPECT_NEAR(alpha(30 - 2 - d, 15), alpha(30, 15 - 2 - d), 1e-4) << d;
+        EXPECT_GT(alpha(30 + 2 + d, 15), 0.0f) << d;
+    }
+    EXPECT_LT(alpha(30 + 2 + 6, 15), alpha(30 + 2 + 1, 15));
+    EXPECT_FLOAT_EQ(alpha(0, 0), 0.0f);
+}
+
 TEST(ArtDrawing, NoiseRepeatsOverItsPeriodAtEveryOctave) {
     const art::ValueNoise n(42, 3, 5);
     for (float x : {0.1f, 1.7f, 2.9f})
