@@ -23,6 +23,7 @@ class Runtime;
 
 namespace nebula {
 
+// The game's part of a run.
 struct AppHooks {
     // Registers the scenes and loads the first one.
     std::function<void(engine::Runtime&, const Options&)> setup;

@@ -19,6 +19,7 @@ class OffscreenRenderer;
 
 namespace nebula {
 
+// One run of the game, shared by the headless and the window backends.
 class FrameLoop {
 public:
     // How many frames a run lasts: --frames, --seconds, else (headless) until the last
@@ -28,7 +29,7 @@ public:
     FrameLoop(engine::Runtime& runtime, const Options& options, bool headless);
     ~FrameLoop();
 
-    // One fixed step, then the screenshots now due.
+    // One fixed step, then the screenshots now due (a moment of 0 is the first frame).
     void step();
     bool finished() const;
     // The draw list of the present state (rebuilt on each call).

@@ -147,17 +147,24 @@ void buildShowcaseScene(engine::Runtime& rt) {
     title.bold = true;
 
     const float cellWidth = 540.0f / kColumns;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    auto cellCentre = [&](std::size_t i) {
         const float col = static_cast<float>(i % kColumns), row = static_cast<float>(i / kColumns);
-        const float cx = cellWidth * (col + 0.5f);
-        const float top = kGridTop - row * kCellHeight;
+        return Vec2{cellWidth * (col + 0.5f), kGridTop - row * kCellHeight};
+    };
+    // Every picture first, then every name: the pictures share atlas pages and so go out
+    // in a few draw calls instead of alternating with the text.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Vec2 at = cellCentre(i);
         engine::SpritePtr sprite = spriteOf(rt, names[i]);
         // Fit the picture in its box, keeping its shape.
         const float w = static_cast<float>(sprite->width), h = static_cast<float>(sprite->height);
         const float scale = kPictureBox / std::max(w, h);
-        auto& pic = uiObject(rt, names[i], canvas, {cx, top - kPictureBox / 2}, {w * scale, h * scale});
+        auto& pic = uiObject(rt, names[i], canvas, {at.x, at.y - kPictureBox / 2}, {w * scale, h * scale});
         pic.addComponent<engine::Image>().sprite = sprite;
-        auto& name = label(rt, canvas, names[i], {cx, top - kPictureBox - 7}, {cellWidth - 2, 12},
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Vec2 at = cellCentre(i);
+        auto& name = label(rt, canvas, names[i], {at.x, at.y - kPictureBox - 7}, {cellWidth - 2, 12},
                            static_cast<int>(kLabelSize));
         name.color = Color{0.85f, 0.9f, 1.0f, 1};
     }

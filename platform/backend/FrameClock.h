@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// A fixed-step accumulator with a catch-up cap and a stall clamp.
 class FrameClock {
 public:
     struct Settings {

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// A software renderer drawing into a surface in memory.
 class OffscreenRenderer {
 public:
     // Nothing (and the reason in error) when the surface or the renderer cannot be made.

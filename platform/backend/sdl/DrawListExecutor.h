@@ -15,6 +15,7 @@
 
 namespace engine {
 
+// Draw lists on one SDL renderer, with that renderer's uploaded textures.
 class DrawListExecutor {
 public:
     DrawListExecutor(SDL_Renderer* renderer, int logicalWidth, int logicalHeight, const FontSettings& fonts);

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+// How the window opens.
 struct WindowSettings {
     int width = 540;  // window size in screen pixels
     int height = 960;
@@ -48,6 +49,7 @@ enum class SimulatedEvent {
     Quit,
 };
 
+// One game window with its renderer and its event pump.
 class SdlWindow {
 public:
     // DISPLAY or WAYLAND_DISPLAY is set (opening may still fail).

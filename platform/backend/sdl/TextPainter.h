@@ -15,6 +15,7 @@
 
 namespace engine {
 
+// Text boxes on one SDL renderer.
 class TextPainter {
 public:
     static constexpr std::size_t kCacheLimit = 256;
