@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace {
@@ -85,6 +86,19 @@ TEST(PrefsFormat, KeysThatLookLikeTheStandInForRawKeysStayApart) {
     const auto parsed = PrefsFormat::read(PrefsFormat::write(values));
     ASSERT_TRUE(parsed.ok) << parsed.reason;
     EXPECT_EQ(parsed.values, values);
+}
+
+TEST(PrefsFormat, RandomFloatBitPatternsRoundTripExactly) {
+    std::mt19937 rng(12345);
+    PrefsFormat::Values values;
+    for (int i = 0; i < 20000; ++i) values["f" + std::to_string(i)] = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
+    const auto parsed = PrefsFormat::read(PrefsFormat::write(values));
+    ASSERT_TRUE(parsed.ok) << parsed.reason;
+    ASSERT_EQ(parsed.values.size(), values.size());
+    for (const auto& [key, value] : values)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(parsed.values.at(key))),
+                  std::bit_cast<std::uint32_t>(std::get<float>(value)))
+            << key;
 }
 
 TEST(PrefsFormat, AnEmptyStoreIsAValidFile) {
