@@ -64,6 +64,19 @@ void Canvas::flipVertical() {
 
 void Canvas::draw(const Canvas& src, float x, float y, float scale, float opacity) {
     if (scale <= 0.0f) return;
+    if (scale == 1.0f && x == std::floor(x) && y == std::floor(y)) {
+        // Pixel-aligned copies need no filtering: plain source-over.
+        const int ox = static_cast<int>(x), oy = static_cast<int>(y);
+        for (int py = std::max(0, oy); py < std::min(height_, oy + src.height()); ++py)
+            for (int px = std::max(0, ox); px < std::min(width_, ox + src.width()); ++px) {
+                const Pixel& s = src.at(px - ox, py - oy);
+                if (s.a <= 0.0f) continue;
+                Pixel& d = at(px, py);
+                const float k = 1.0f - s.a * opacity;
+                d = Pixel{s.r * opacity + d.r * k, s.g * opacity + d.g * k, s.b * opacity + d.b * k, s.a * opacity + d.a * k};
+            }
+        return;
+    }
     const int x0 = std::max(0, static_cast<int>(std::floor(x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(y)));
     const int x1 = std::min(width_, static_cast<int>(std::ceil(x + static_cast<float>(src.width()) * scale)));

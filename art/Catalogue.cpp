@@ -1,7 +1,10 @@
 #include "art/Catalogue.h"
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "art/AvatarArt.h"
 #include "art/BackgroundArt.h"
@@ -80,10 +83,20 @@ const std::vector<std::string>& catalogue() {
     return names;
 }
 
-std::vector<Picture> generateAll(std::uint32_t seed) {
-    std::vector<Picture> out;
-    out.reserve(entries().size());
-    for (const Entry& e : entries()) out.push_back(make(e, seed));
+std::vector<Picture> generateAll(std::uint32_t seed, int threads) {
+    const std::vector<Entry>& table = entries();
+    std::vector<Picture> out(table.size());
+    // Each picture has its own random stream, so who paints it does not matter.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < table.size(); i = next++) out[i] = make(table[i], seed);
+    };
+    const int helpers = std::clamp(threads, 1, 16) - 1;
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(helpers));
+    for (int t = 0; t < helpers; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
     return out;
 }
 

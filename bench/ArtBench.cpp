@@ -16,6 +16,15 @@ void BM_ArtGenerateAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ArtGenerateAll)->Unit(benchmark::kMillisecond);
 
+// The same work shared among worker threads; wall time is what start-up feels.
+void BM_ArtGenerateAllThreads(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<art::Picture> all = art::generateAll(1, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(all.data());
+    }
+}
+BENCHMARK(BM_ArtGenerateAllThreads)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ArtPackAtlas(benchmark::State& state) {
     const std::vector<art::Picture> all = art::generateAll(1);
     for (auto _ : state) {

@@ -160,10 +160,17 @@ TEST_F(ArtCatalogueTest, EnemySetsDifferFromEachOther) {
     }
 }
 
-TEST_F(ArtCatalogueTest, SameSeedGivesSamePixelsAndOtherSeedsVaryTheSky) {
+TEST_F(ArtCatalogueTest, SameSeedGivesSamePixelsOnAnyNumberOfThreadsAndOtherSeedsVaryTheSky) {
     const std::vector<art::Picture> again = art::generateAll(1);
     ASSERT_EQ(again.size(), all_->size());
     for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].image.pixels, (*all_)[i].image.pixels) << again[i].name;
+
+    const std::vector<art::Picture> shared = art::generateAll(1, 4);
+    ASSERT_EQ(shared.size(), all_->size());
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        EXPECT_EQ(shared[i].name, (*all_)[i].name);
+        EXPECT_EQ(shared[i].image.pixels, (*all_)[i].image.pixels) << shared[i].name;
+    }
 
     const std::optional<art::Picture> one = art::generatePicture("background_2", 1);
     ASSERT_TRUE(one.has_value());
