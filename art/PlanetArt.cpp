@@ -40,15 +40,15 @@ PlanetLook look(int index) {
 // Surface brightness 0..1 at a point on the unit sphere.
 float surfaceAt(Surface s, const ValueNoise& n, float lon, float lat) {
     switch (s) {
-    case Surface::Rock: return n.fbm(lon * 1.6f + 8.0f, lat * 2.2f + 8.0f, 3);
+    case Surface::Rock: return n.fbm(lon * 1.6f + 520.0f, lat * 2.2f + 520.0f, 3);
     case Surface::Bands: {
-        const float wobble = n.fbm(lon * 1.5f + 3.0f, lat * 4.0f, 3) * 1.6f;
+        const float wobble = n.fbm(lon * 1.5f + 515.0f, lat * 4.0f + 512.0f, 3) * 1.6f;
         return 0.5f + 0.5f * std::sin(lat * 11.0f + wobble * 3.0f);
     }
-    case Surface::Ice: return std::pow(n.fbm(lon * 2.6f, lat * 2.6f, 3), 0.7f);
+    case Surface::Ice: return std::pow(n.fbm(lon * 2.6f + 512.0f, lat * 2.6f + 512.0f, 3), 0.7f);
     case Surface::Clouds: {
-        const float land = n.fbm(lon * 1.8f, lat * 1.8f, 3);
-        const float cloud = n.fbm(lon * 3.0f + 11.0f, lat * 5.0f, 3);
+        const float land = n.fbm(lon * 1.8f + 512.0f, lat * 1.8f + 512.0f, 3);
+        const float cloud = n.fbm(lon * 3.0f + 523.0f, lat * 5.0f + 512.0f, 3);
         return std::max(land, smoothstep(0.55f, 0.8f, cloud));
     }
     }
@@ -122,7 +122,8 @@ Picture makePlanet(int index, Rng& rng) {
     const int h = k.ring ? static_cast<int>(r * 2.6f) : k.diameter + 24;
     Canvas c(w, h);
     const Vec2 m{static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
-    const ValueNoise noise(static_cast<std::uint32_t>(rng.next()), 64, 64);
+    // A huge period never repeats on a planet; lookups are offset so they stay inside it.
+    const ValueNoise noise(static_cast<std::uint32_t>(rng.next()), 4096, 4096);
     glow(c, m, r + 12.0f, k.atmosphere, 0.35f);
     if (k.ring) paintRing(c, m, r, k, false);
     paintSphere(c, m, r, k, noise);
