@@ -1,11 +1,8 @@
 #pragma once
 // The drone's gun mount points and their muzzle flashes.
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class SceneObject;
-class ParticleSystem;
-}  // namespace engine
+#include "platform/engine/SceneObject.h"
+#include "platform/render/ParticleSystem.h"  // complete: copying a Ref needs the type
 
 namespace nebula {
 

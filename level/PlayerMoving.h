@@ -2,10 +2,7 @@
 // Relative one-finger drag control of the drone, clamped to its borders.
 #include "level/Borders.h"
 #include "platform/engine/Component.h"
-
-namespace engine {
-class Camera;
-}
+#include "platform/render/Camera.h"  // complete: copying a Ref needs the type
 
 namespace nebula {
 

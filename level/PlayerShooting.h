@@ -1,13 +1,9 @@
 #pragma once
 // The drone's automatic fire: the firing clock and the volley of each weapon power.
 #include "level/Guns.h"
+#include "platform/audio/AudioSource.h"  // complete: copying a Ref needs the type
 #include "platform/engine/Component.h"
 #include "platform/engine/Template.h"
-
-namespace engine {
-class AudioSource;
-class AudioClip;
-}  // namespace engine
 
 namespace nebula {
 
@@ -33,6 +29,22 @@ public:
     void CreateLazerShot(const engine::Template& lazer, engine::Vec3 pos, engine::Vec3 rot);
     void DoubleTheBulletsPowerUp();
     void DoubleTheBulletsPowerDown();
+
+    // The power a dying drone leaves to the level flow: during double bullets, the power
+    // from before the effect, which its end would have restored.
+    int WeaponPowerToHandOver() const;
+    bool DoubleBulletsRunning() const { return doubleBulletsRunning_; }
+
+protected:
+    // Starts one muzzle flash; virtual so tests can see the order of bullets and flashes.
+    virtual void PlayFlash(engine::ParticleSystem& flash);
+
+private:
+    void SpawnVolley(int power);
+    void ReportMissingOnce(unsigned what, const char* text);
+
+    bool doubleBulletsRunning_ = false;
+    unsigned reportedMissing_ = 0;  // scene-data gaps already logged, one bit each
 };
 
 }  // namespace nebula
