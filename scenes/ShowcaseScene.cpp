@@ -1,10 +1,8 @@
 #include "scenes/ShowcaseScene.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
-#include "art/Atlas.h"
 #include "art/Catalogue.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -16,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameAssets.h"
 
 namespace nebula {
 
@@ -30,20 +29,6 @@ constexpr float kCellHeight = 60;
 constexpr float kPictureBox = 42;
 constexpr float kLabelSize = 9;
 constexpr float kGridTop = 928;
-
-// Remembers which runtime already holds the pictures, so a reload does not add them twice.
-struct ShowcaseSprites {
-    std::vector<std::string> names;
-};
-
-engine::PixelImage toPixels(const art::Image& image) {
-    engine::PixelImage out;
-    out.width = image.width;
-    out.height = image.height;
-    out.rgba.resize(image.pixels.size() * 4);
-    std::memcpy(out.rgba.data(), image.pixels.data(), out.rgba.size());
-    return out;
-}
 
 engine::SceneObject& uiObject(engine::Runtime& rt, const std::string& name, engine::SceneObject& parent,
                               Vec2 position, Vec2 size, Vec2 anchor = {0, 0}) {
@@ -62,10 +47,7 @@ engine::Text& label(engine::Runtime& rt, engine::SceneObject& parent, const std:
     return t;
 }
 
-engine::SpritePtr spriteOf(engine::Runtime& rt, const std::string& name) {
-    auto* store = rt.service<engine::TextureStore>();
-    return store ? store->sprite(name) : nullptr;
-}
+engine::SpritePtr spriteOf(engine::Runtime& rt, const std::string& name) { return GameAssets::of(rt).sprite(name); }
 
 void addButton(engine::Runtime& rt, engine::SceneObject& canvas, const std::string& text, const std::string& sprite,
                Vec2 position) {
@@ -102,39 +84,16 @@ void addSlider(engine::Runtime& rt, engine::SceneObject& canvas, Vec2 position) 
 
 }  // namespace
 
-std::vector<std::string> loadShowcaseSprites(engine::Runtime& runtime) {
-    if (auto* done = runtime.service<ShowcaseSprites>()) return done->names;
-    auto* store = runtime.service<engine::TextureStore>();
-    if (!store) store = &runtime.setService(std::make_shared<engine::TextureStore>());
-
-    const std::vector<art::Picture> pictures = art::generateAll();
-    const art::Atlas atlas = art::packAtlas(pictures);
-    std::vector<int> pages;
-    for (std::size_t i = 0; i < atlas.pages.size(); ++i)
-        pages.push_back(store->add("showcase_page_" + std::to_string(i), toPixels(atlas.pages[i])));
-    for (const auto& name : atlas.unplaced) engine::logWarning("Showcase: " + name + " is larger than an atlas page");
-
-    auto& done = runtime.setService(std::make_shared<ShowcaseSprites>());
-    for (std::size_t i = 0; i < pictures.size() && i < atlas.regions.size(); ++i) {
-        const art::AtlasRegion& r = atlas.regions[i];
-        if (r.page < 0) continue;
-        engine::Sprite s;
-        s.name = pictures[i].name;
-        s.texture = pages[static_cast<std::size_t>(r.page)];
-        s.x = r.x;
-        s.y = r.y;
-        s.width = r.w;
-        s.height = r.h;
-        s.pixelsPerUnit = pictures[i].pixelsPerUnit;
-        s.pivot = {pictures[i].pivotX, 1.0f - pictures[i].pivotY};  // art counts from the top
-        store->addSprite(s);
-        done.names.push_back(s.name);
-    }
-    return done.names;
+std::vector<std::string> showcaseNames(engine::Runtime& runtime) {
+    const GameAssets& assets = GameAssets::of(runtime);
+    std::vector<std::string> names;
+    for (const auto& name : art::catalogue())
+        if (assets.hasSprite(name)) names.push_back(name);
+    return names;
 }
 
 void buildShowcaseScene(engine::Runtime& rt) {
-    const std::vector<std::string> names = loadShowcaseSprites(rt);
+    const std::vector<std::string> names = showcaseNames(rt);
 
     auto& camera = rt.createObject("Main Camera");
     camera.addComponent<engine::Camera>().background = Color{0.07f, 0.07f, 0.12f, 1};

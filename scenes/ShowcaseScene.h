@@ -6,14 +6,12 @@
 
 namespace engine {
 class Runtime;
-class TextureStore;
 }  // namespace engine
 
 namespace nebula {
 
-// Packs every generated picture into the runtime's texture store as named sprites (once per
-// runtime) and returns the names in catalogue order.
-std::vector<std::string> loadShowcaseSprites(engine::Runtime& runtime);
+// The names of the game's sprites, in catalogue order (uploads them on first use).
+std::vector<std::string> showcaseNames(engine::Runtime& runtime);
 
 void buildShowcaseScene(engine::Runtime& runtime);
 
