@@ -2,18 +2,15 @@
 // An enemy ship of a wave (the boss too): picture, health, shots, hits and its one destruction.
 #include <vector>
 
+#include "level/Wave.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Template.h"
-
-namespace engine {
-class SpriteRenderer;
-class Slider;
-class Rigidbody2D;
-}  // namespace engine
+// Complete types, so that any scene or template can add an Enemy (its Refs are copied then).
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Slider.h"
 
 namespace nebula {
-
-class Wave;
 
 class Enemy : public engine::Component {
 public:
@@ -49,6 +46,12 @@ public:
 
     // Full health of the boss of the current level: ((levelNo + 1) / 5) * 100.
     static int BossHealthFor(int levelNo);
+
+private:
+    // The selected drone has at least one upgrade: its hits count a tenth more.
+    bool droneUpgraded() const;
+    // The boss's bar shows health against the level's full boss health.
+    void UpdateHealthBar();
 };
 
 }  // namespace nebula

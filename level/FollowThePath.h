@@ -21,6 +21,11 @@ public:
 
     static std::vector<engine::Vec3> CreatePoints(const std::vector<engine::Vec3>& path);
     static engine::Vec3 Interpolate(const std::vector<engine::Vec3>& path, float t);
+
+private:
+    // CreatePoints into a buffer the caller keeps, so rebuilding allocates nothing.
+    static void BuildCurve(const std::vector<engine::Vec3>& path, std::vector<engine::Vec3>& out);
+    std::vector<engine::Vec3> curve_;
 };
 
 }  // namespace nebula

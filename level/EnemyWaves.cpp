@@ -1,0 +1,7 @@
+#include "level/EnemyWaves.h"
+
+namespace nebula {
+
+EnemyWaves* EnemyWaves::Instance = nullptr;
+
+}  // namespace nebula
