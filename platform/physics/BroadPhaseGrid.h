@@ -25,7 +25,8 @@ public:
     void forEachPair(F&& f) const;
 
     static bool overlap(const Bounds2D& a, const Bounds2D& b) {
-        return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+        // One branch instead of four: the outcome is hard to predict in a moving scene.
+        return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y);
     }
 
 private:
@@ -50,27 +51,26 @@ private:
 
 template <class F>
 void BroadPhaseGrid::forEachPair(F&& f) const {
-    const auto cellCount = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_);
-    for (std::size_t cell = 0; cell < cellCount; ++cell) {
-        const std::uint32_t begin = start_[cell], end = start_[cell + 1];
-        if (end - begin < 2) continue;
-        const int cx = static_cast<int>(cell % static_cast<std::size_t>(nx_));
-        const int cy = static_cast<int>(cell / static_cast<std::size_t>(nx_));
-        for (std::uint32_t i = begin; i + 1 < end; ++i) {
-            const Item& a = items_[cells_[i]];
-            const bool aSingle = a.x0 == a.x1 && a.y0 == a.y1;
-            for (std::uint32_t j = i + 1; j < end; ++j) {
-                const Item& b = items_[cells_[j]];
-                if (!overlap(a.bounds, b.bounds)) continue;
-                // A pair sharing several cells is reported by the cell that holds the lower
-                // left corner of their common area.
-                if (!aSingle || b.x0 != b.x1 || b.y0 != b.y1) {
-                    const int ox = a.x0 > b.x0 ? a.x0 : b.x0;
-                    const int oy = a.y0 > b.y0 ? a.y0 : b.y0;
-                    if (ox != cx || oy != cy) continue;
+    std::size_t cell = 0;
+    for (int cy = 0; cy < ny_; ++cy) {
+        for (int cx = 0; cx < nx_; ++cx, ++cell) {
+            const std::uint32_t begin = start_[cell], end = start_[cell + 1];
+            if (end - begin < 2) continue;
+            for (std::uint32_t i = begin; i + 1 < end; ++i) {
+                const Item& a = items_[cells_[i]];
+                const bool aSingle = (a.x0 == a.x1) & (a.y0 == a.y1);
+                for (std::uint32_t j = i + 1; j < end; ++j) {
+                    const Item& b = items_[cells_[j]];
+                    if (!overlap(a.bounds, b.bounds)) continue;
+                    // A pair sharing several cells is reported by the cell that holds the lower
+                    // left corner of their common area.
+                    if (!aSingle || b.x0 != b.x1 || b.y0 != b.y1) {
+                        const int ox = a.x0 > b.x0 ? a.x0 : b.x0;
+                        const int oy = a.y0 > b.y0 ? a.y0 : b.y0;
+                        if (ox != cx || oy != cy) continue;
+                    }
+                    f(a.id, b.id);  // cells keep the order of adding
                 }
-                if (cells_[i] < cells_[j]) f(a.id, b.id);
-                else f(b.id, a.id);
             }
         }
     }

@@ -1,7 +1,5 @@
 #include "platform/physics/Collider2D.h"
 
-#include <algorithm>
-#include <cmath>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -31,27 +29,17 @@ void Collider2D::shapeChanged() {
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return object().getComponentInParent<Rigidbody2D>(); }
 
-Shape2D Collider2D::worldShape() const {
-    const Transform& t = transform();
-    const Vec3 pos = t.position();
-    const float degrees = t.rotation();
-    const Vec3 scale = t.lossyScale();
-    // Most shapes never turn: skip the trigonometry for them.
-    Vec2 axis{1, 0};
-    if (degrees != 0) {
-        const float r = degrees * kDegToRad;
-        axis = {std::cos(r), std::sin(r)};
-    }
-    const Vec2 off{offset_.x * scale.x, offset_.y * scale.y};
-    const Vec2 center{pos.x + off.x * axis.x - off.y * axis.y, pos.y + off.x * axis.y + off.y * axis.x};
+Vec2 Collider2D::localHalf() const {
     if (kind_ == ShapeKind::Circle) {
         const float r = static_cast<const CircleCollider2D*>(this)->radius();
-        return Shape2D::circle(center, r * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+        return {r, r};
     }
-    const Vec2 size = static_cast<const BoxCollider2D*>(this)->size();
-    Shape2D s = Shape2D::box(center, {size.x * scale.x * 0.5f, size.y * scale.y * 0.5f});
-    s.axis = axis;
-    return s;
+    return static_cast<const BoxCollider2D*>(this)->size() * 0.5f;
+}
+
+Shape2D Collider2D::worldShape() const {
+    const Transform& t = transform();
+    return placeShape(kind_, offset_, localHalf(), t.position(), t.rotation(), t.lossyScale());
 }
 
 Bounds2D Collider2D::bounds() const { return worldShape().bounds(); }

@@ -77,6 +77,8 @@ protected:
     explicit Collider2D(ShapeKind kind) : kind_(kind) {}
     // Tells the world the shape changed although the transform did not.
     void shapeChanged();
+    // Half the size (box) or the radius in both (circle), before the object's scale.
+    Vec2 localHalf() const;
 
 private:
     friend class PhysicsWorld;

@@ -44,16 +44,17 @@ public:
             removeAt(i);
         }
     }
-    // Removes every contact of one collider, calling gone(contact) first.
+    // Removes the contacts of one collider (it has `count` of them), calling gone(contact) after.
     template <class Gone>
-    void removeAllOf(const Collider2D* collider, Gone&& gone) {
-        for (std::size_t i = 0; i < contacts_.size();) {
+    void removeAllOf(const Collider2D* collider, int count, Gone&& gone) {
+        for (std::size_t i = 0; i < contacts_.size() && count > 0;) {
             const Contact c = contacts_[i];
             if (c.a != collider && c.b != collider) {
                 ++i;
                 continue;
             }
             removeAt(i);
+            --count;
             gone(c);
         }
     }

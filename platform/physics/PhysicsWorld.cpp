@@ -83,7 +83,7 @@ void PhysicsWorld::forgetCollider(Collider2D& c) {
     // without a destroy request, or outside a frame), where handlers would run amid teardown.
     const bool tell = runtime_->inFrame() && dying(c.object());
     std::vector<Event> leaves;
-    contacts_.removeAllOf(&c, [&](const ContactTable::Contact& k) {
+    contacts_.removeAllOf(&c, c.contactCount_, [&](const ContactTable::Contact& k) {
         Collider2D* other = k.a == &c ? k.b : k.a;
         --other->contactCount_;
         --c.contactCount_;
@@ -103,7 +103,7 @@ void PhysicsWorld::forgetCollider(Collider2D& c) {
 void PhysicsWorld::dropCollider(Collider2D& c) {
     removeCollider(c);
     if (c.contactCount_ > 0) {
-        contacts_.removeAllOf(&c, [&](const ContactTable::Contact& k) {
+        contacts_.removeAllOf(&c, c.contactCount_, [&](const ContactTable::Contact& k) {
             Collider2D* other = k.a == &c ? k.b : k.a;
             --other->contactCount_;
         });
@@ -155,7 +155,7 @@ void PhysicsWorld::integrateBodies(float dt) {
 void PhysicsWorld::updateShapes() {
     for (Proxy& p : proxies_) {
         p.frozen = false;
-        for (const SceneObject* o = p.object; o && !p.frozen; o = o->parent()) p.frozen = o->destroyRequested();
+        for (const Transform* t = p.transform; t && !p.frozen; t = t->parent()) p.frozen = t->object().destroyRequested();
         const std::uint64_t version = p.transform->worldVersion();
         if (version == p.version && !p.dirty) {
             p.motion = {};
@@ -163,7 +163,13 @@ void PhysicsWorld::updateShapes() {
             p.sweptBounds = p.bounds;
             continue;
         }
-        const Shape2D shape = p.collider->worldShape();
+        if (p.dirty) {
+            p.kind = p.collider->kind_;
+            p.offset = p.collider->offset_;
+            p.localHalf = p.collider->localHalf();
+        }
+        const Transform& t = *p.transform;
+        const Shape2D shape = placeShape(p.kind, p.offset, p.localHalf, t.position(), t.rotation(), t.lossyScale());
         ++stats_.shapesUpdated;
         p.motion = p.fresh ? Vec2{} : shape.center - p.shape.center;
         const float thick = shape.thickness();
@@ -189,14 +195,19 @@ void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j) {
     ++stats_.candidatePairs;
     bool hit;
     const Vec2 relative = a.motion - b.motion;
-    const float reach = a.shape.thickness() + b.shape.thickness();
     // Only a relative move longer than both thicknesses together can jump clean over.
-    if ((a.fast || b.fast) && relative.lengthSquared() > reach * reach) {
+    const auto longMove = [&] {
+        const float reach = a.shape.thickness() + b.shape.thickness();
+        return relative.lengthSquared() > reach * reach;
+    };
+    if ((a.fast || b.fast) && longMove()) {
         ++stats_.sweptTests;
         hit = shapesOverlapSwept(a.shape, relative, b.shape);
     } else if (a.shape.kind == ShapeKind::Box && b.shape.kind == ShapeKind::Box && a.shape.axis.y == 0 &&
                b.shape.axis.y == 0) {
-        hit = BroadPhaseGrid::overlap(a.bounds, b.bounds);  // unturned boxes are their bounds
+        // Unturned boxes are their bounds.
+        const Vec2 d = a.shape.center - b.shape.center;
+        hit = std::fabs(d.x) <= a.shape.half.x + b.shape.half.x && std::fabs(d.y) <= a.shape.half.y + b.shape.half.y;
     } else {
         hit = shapesOverlap(a.shape, b.shape);
     }

@@ -76,20 +76,25 @@ private:
     friend class Collider2D;
     friend class Rigidbody2D;
 
-    struct Proxy {
-        Collider2D* collider = nullptr;
-        SceneObject* object = nullptr;
-        Transform* transform = nullptr;
-        std::uint64_t version = 0;  // transform world version the shape was built from
+    // What the pair tests read sits in the first cache line; the rest is for the update.
+    struct alignas(64) Proxy {
         Shape2D shape;
         Vec2 motion;                // movement of the centre during this step
-        Bounds2D bounds;            // of the shape now
-        Bounds2D sweptBounds;       // over the whole movement, for the broad phase
         std::uint32_t sequence = 0;
-        bool fresh = true;          // no earlier position to sweep from
-        bool dirty = true;          // shape settings changed
         bool fast = false;          // moved further than its thickness this step
         bool frozen = false;        // destruction pending: no new contacts, open ones kept
+        bool fresh = true;          // no earlier position to sweep from
+        bool dirty = true;          // shape settings changed
+        Collider2D* collider = nullptr;
+        SceneObject* object = nullptr;
+
+        Transform* transform = nullptr;
+        std::uint64_t version = 0;  // transform world version the shape was built from
+        Bounds2D bounds;            // of the shape now
+        Bounds2D sweptBounds;       // over the whole movement, for the broad phase
+        ShapeKind kind = ShapeKind::Box;
+        Vec2 offset;                // the collider's settings, kept here so a step reads one place
+        Vec2 localHalf;
     };
     struct Event {
         std::uint64_t key = 0;

@@ -101,6 +101,22 @@ Shape2D Shape2D::circle(Vec2 center, float radius) {
     return s;
 }
 
+Shape2D placeShape(ShapeKind kind, Vec2 offset, Vec2 localHalf, Vec3 position, float degrees, Vec3 scale) {
+    // Most shapes never turn: skip the trigonometry for them.
+    Vec2 axis{1, 0};
+    if (degrees != 0) {
+        const float r = degrees * kDegToRad;
+        axis = {std::cos(r), std::sin(r)};
+    }
+    const Vec2 off{offset.x * scale.x, offset.y * scale.y};
+    const Vec2 center{position.x + off.x * axis.x - off.y * axis.y, position.y + off.x * axis.y + off.y * axis.x};
+    if (kind == ShapeKind::Circle)
+        return Shape2D::circle(center, localHalf.x * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+    Shape2D s = Shape2D::box(center, {localHalf.x * scale.x, localHalf.y * scale.y});
+    s.axis = axis;
+    return s;
+}
+
 Bounds2D Shape2D::bounds() const {
     if (kind == ShapeKind::Circle) return {center - half, center + half};
     const float ex = std::fabs(axis.x) * half.x + std::fabs(axis.y) * half.y;

@@ -20,6 +20,11 @@ struct Shape2D {
     float thickness() const;
 };
 
+// A collider's shape put in the world: local offset and half size (radius in x for a circle)
+// taken through an object's world position, rotation and scale. A circle grows with the larger
+// of the x and y scale.
+Shape2D placeShape(ShapeKind kind, Vec2 offset, Vec2 localHalf, Vec3 position, float degrees, Vec3 scale);
+
 // True when the shapes touch or overlap (edges touching count).
 bool shapesOverlap(const Shape2D& a, const Shape2D& b);
 // True when a, moving in a straight line from (its centre - motion) to its centre, touches b
