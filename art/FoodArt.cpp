@@ -88,7 +88,9 @@ void paintMayyo(Canvas& c, Vec2 centre, float u) {
                     {centre.x - u * 0.015f, y - u * 0.22f}},
                 Paint::solid(shade(red, -0.1f)));
     // A curl of mayo squeezed out of the nozzle, and the fuse that lights it.
-    fillCircle(c, {centre.x - u * 0.06f, y - u * 0.25f}, u * 0.05f, Paint::solid(mayo));
+    fillEllipse(c, {centre.x - u * 0.07f, y - u * 0.22f}, u * 0.075f, u * 0.045f, Paint::solid(mayoShadow));
+    fillEllipse(c, {centre.x - u * 0.075f, y - u * 0.255f}, u * 0.05f, u * 0.035f, Paint::solid(mayo));
+    fillCircle(c, {centre.x - u * 0.09f, y - u * 0.265f}, u * 0.014f, Paint::solid(white));
     fuse(c, {centre.x + u * 0.01f, y - u * 0.22f}, u * 0.9f);
 }
 
