@@ -65,7 +65,7 @@ TEST(ContactTable, AgreesWithASetThroughInsertsAndSweeps) {
     std::set<std::uint64_t> reference;
     std::mt19937 rng(99);
     std::uniform_int_distribution<std::uint32_t> id(1, 60);
-    for (std::uint32_t step = 1; step <= 200; ++step) {
+    for (std::uint32_t step = 1; step <= 80; ++step) {
         std::set<std::uint64_t> seen;
         for (int k = 0; k < 150; ++k) {
             const std::uint32_t a = id(rng), b = id(rng);

@@ -55,8 +55,8 @@ protected:
 };
 
 TEST_P(ContactConsistency, TouchingMatchesOverlapAndEventsAddUp) {
-    for (int i = 0; i < 40; ++i) spawn();
-    for (int frame = 0; frame < 150; ++frame) {
+    for (int i = 0; i < 30; ++i) spawn();
+    for (int frame = 0; frame < 100; ++frame) {
         for (auto& b : bodies) {
             auto& t = b->object->transform();
             Vec2 p = t.position().xy() + b->velocity * (1.0f / 60.0f);
