@@ -122,6 +122,18 @@ TEST_F(PlayerMovingTest, TwoFingersHoldTheDroneAndTheDragGoesOnFromTheLastPointe
     EXPECT_NEAR(dronePos().y, 2, 1e-4f);
 }
 
+TEST_F(PlayerMovingTest, FingerThatNeverBeganAloneDoesNotDrag) {
+    addDrone({0, 0, 0});
+    // Both fingers land in the same frame, so no single touch ever began.
+    script.down(0, 0, screenOf({2, 2, 0}));
+    script.down(0, 1, screenOf({-2, -2, 0}));
+    script.up(1, 1, screenOf({-2, -2, 0}));
+    script.move(3, 0, screenOf({3, 3, 0}));
+    runThrough(3);
+    EXPECT_FALSE(mover->isDragging);
+    EXPECT_EQ(dronePos(), (Vec3{0, 0, 0}));
+}
+
 TEST_F(PlayerMovingTest, DepthIsZeroAfterEveryFrame) {
     addDrone({0.5f, -2, 3.5f});
     rt.step();
