@@ -248,5 +248,5 @@ BENCHMARK(BM_AllPairs)->Arg(100)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmar
 BENCHMARK(BM_BroadGrid)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BroadSortAndSweep)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurLayerCell)
-    ->ArgsProduct({{200, 1000}, {60, 90, 125, 175, 250}})
+    ->ArgsProduct({{200, 1000}, {60, 125, 200, 300}})
     ->Unit(benchmark::kMicrosecond);

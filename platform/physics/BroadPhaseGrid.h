@@ -39,7 +39,7 @@ private:
     int cellX(float x) const;
     int cellY(float y) const;
 
-    float cellSize_ = 1.25f;
+    float cellSize_ = 2.0f;  // measured: 1.75 to 2.5 do best on bullets and 1 x 1 enemies
     float originX_ = 0, originY_ = 0, inv_ = 1;
     int nx_ = 1, ny_ = 1;
     std::vector<Item> items_;
