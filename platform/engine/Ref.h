@@ -40,8 +40,9 @@ namespace detail {
 // While an object tree is being copied, every Ref copied along with it is noted here so
 // that references pointing inside the copied tree can be moved to the copy afterwards.
 struct CloneMap {
-    std::unordered_map<const SceneObject*, SceneObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
+    // Life token of each copied thing -> (original, copy), so a Ref can move without
+    // knowing its target's full type: the copy has the same layout as the original.
+    std::unordered_map<const LifeToken*, std::pair<const Lifetime*, Lifetime*>> lives;
 };
 
 struct CloneContext {
@@ -54,12 +55,9 @@ struct CloneContext {
 
 extern thread_local CloneContext* activeClone;
 
-SceneObject* remapObject(const CloneMap& map, const SceneObject* p);
-Component* remapComponent(const CloneMap& map, const Component* p);
 const Life& lifeOf(const SceneObject* p);
 const Life& lifeOf(const Component* p);
 const Life& lifeOf(const Transform* p);
-Transform* remapTransform(const CloneMap& map, const Transform* p);
 
 }  // namespace detail
 
@@ -96,16 +94,13 @@ private:
     }
     static void patch(void* self, const detail::CloneMap& map) {
         auto* r = static_cast<Ref*>(self);
-        if (!r->ptr_) return;
-        T* moved = nullptr;
-        if constexpr (std::is_base_of_v<Component, T>) {
-            moved = static_cast<T*>(detail::remapComponent(map, r->ptr_));
-        } else if constexpr (std::is_same_v<SceneObject, T>) {
-            moved = detail::remapObject(map, r->ptr_);
-        } else if constexpr (std::is_same_v<Transform, T>) {
-            moved = detail::remapTransform(map, r->ptr_);
-        }
-        if (moved) *r = Ref(moved);
+        if (!r->ptr_ || !r->life_) return;
+        auto it = map.lives.find(r->life_.get());
+        if (it == map.lives.end()) return;
+        const auto shift = reinterpret_cast<const char*>(it->second.second) -
+                           reinterpret_cast<const char*>(it->second.first);
+        r->ptr_ = reinterpret_cast<T*>(reinterpret_cast<char*>(r->ptr_) + shift);
+        r->life_ = it->second.second->life();
     }
 
     T* ptr_ = nullptr;

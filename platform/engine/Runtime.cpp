@@ -83,7 +83,7 @@ SceneObject* Runtime::copyTree(const SceneObject& source, SceneObject* parent, d
     copy.transform().setLocalPosition(source.transform().localPosition());
     copy.transform().setLocalRotation(source.transform().localRotation());
     copy.transform().setLocalScale(source.transform().localScale());
-    map.objects[&source] = &copy;
+    map.lives[source.life().get()] = {&source, &copy};
     for (const auto& c : source.components_) {
         if (c->destroyed_) continue;
         std::unique_ptr<Component> dup = c->cloner_ ? c->cloner_(*c) : nullptr;
@@ -91,7 +91,7 @@ SceneObject* Runtime::copyTree(const SceneObject& source, SceneObject* parent, d
             logWarning("Cannot copy a component of " + source.name + "; it is left out of the copy.");
             continue;
         }
-        map.components[c.get()] = dup.get();
+        map.lives[c->life().get()] = {c.get(), dup.get()};
         copy.attach(std::move(dup));
     }
     for (Transform* child : source.transform().children())
