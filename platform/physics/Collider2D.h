@@ -5,8 +5,10 @@
 // body on either side and whatever isTrigger says (there is no solver; game rules filter by tag).
 // Only colliders that are enabled and on an object active in the hierarchy take part. Enter and
 // leave events are found by the world's step and delivered after it to every component of both
-// objects (A's components hear B's collider, then B's hear A's), leaves before enters, each list
-// in the order of the colliders' registration numbers.
+// objects, enabled or not (A's components hear B's collider, then B's hear A's; A is the one
+// registered first), leaves before enters, each list in the order of the colliders' registration
+// numbers. An object that is inactive when its turn comes hears nothing. Two shapes on the same
+// object never touch each other.
 //
 // How a contact ends when one side goes away:
 // - collider disabled or its object deactivated: the next step delivers the leave; a side whose
