@@ -123,7 +123,8 @@ void LevelManager::onStart() {
     if (gameManager) gameManager->spawnNextWave = false;
     const int levelNo = PlayerPreference::levelNo();
     if (!PlayerPreference::validLevel(levelNo))
-        engine::logError("Level number " + std::to_string(levelNo) + " is outside the levels 0 to 49; no waves are run.");
+        engine::logError("Level number " + std::to_string(levelNo) +
+                         " is outside the levels 0 to 49; no waves are run.");
     noOfWaves = GetNoOfWaves(levelNo);
     GetActivatedDrone();
     InitiateDrone();
@@ -222,7 +223,8 @@ engine::Routine LevelManager::StartLevel() {
         co_await engine::waitRealtime(5);
         show(TutorialPanel, false);
         // The tutorial drone is due at 8 s of scene time; a pause may hold it back.
-        if (isCallPending("ActivatePlayer")) co_await engine::until([this] { return !isCallPending("ActivatePlayer"); });
+        if (isCallPending("ActivatePlayer"))
+            co_await engine::until([this] { return !isCallPending("ActivatePlayer"); });
         StartDroneFiring();
         co_await engine::wait(4);
         SetWaveUI();
@@ -562,8 +564,7 @@ void LevelManager::ElectricArc() {
     if (targets.empty()) return;
     for (const Target& t : targets) {
         if (!t.enemy) continue;
-        if (electricSparkEffect)
-            runtime().instantiate(electricSparkEffect, t.enemy->transform().position(), 0);
+        if (electricSparkEffect) runtime().instantiate(electricSparkEffect, t.enemy->transform().position(), 0);
         t.enemy->GetDamage(kArcDamage);
     }
     if (electricBuzzClip && BossAudioSource) BossAudioSource->playOneShot(electricBuzzClip);

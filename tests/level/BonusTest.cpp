@@ -1,11 +1,10 @@
-#include "level/Bonus.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <numeric>
 
 #include "level/AssistantDroneController.h"
+#include "level/Bonus.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Vibration.h"
 #include "tests/level/LevelTestKit.h"

@@ -1,11 +1,10 @@
-#include "level/LevelController.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "level/Bonus.h"
 #include "level/DirectMoving.h"
+#include "level/LevelController.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "tests/level/LevelTestKit.h"

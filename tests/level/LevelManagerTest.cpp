@@ -1,5 +1,3 @@
-#include "level/LevelManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 
 #include "core/PlayerPreference.h"
 #include "level/Enemy.h"
+#include "level/LevelManager.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Vibration.h"
 #include "tests/level/LevelTestKit.h"
@@ -26,7 +25,9 @@ protected:
     LevelKit kit;
 
     LevelManager& lm() { return kit.level(); }
-    nebula::PlayerShooting* guns() { return kit.drone() ? kit.drone()->getComponent<nebula::PlayerShooting>() : nullptr; }
+    nebula::PlayerShooting* guns() {
+        return kit.drone() ? kit.drone()->getComponent<nebula::PlayerShooting>() : nullptr;
+    }
     std::vector<KitWave*> ordinaryWaves() {
         std::vector<KitWave*> out;
         for (KitWave* w : kit.liveWaves())
@@ -207,7 +208,7 @@ TEST_F(LevelManagerTest, BossLevelWarnsThenSendsTheBossAndWinsFiveSecondsAfterIt
 }
 
 TEST_F(LevelManagerTest, DifficultyFollowsTheLevelNumberAndReachesEveryWave) {
-    const std::pair<int, int> table[] = {{0, 0}, {1, 0}, {2, 1}, {3, 0}, {4, 2},  {7, 1},
+    const std::pair<int, int> table[] = {{0, 0}, {1, 0},  {2, 1},  {3, 0},  {4, 2}, {7, 1},
                                          {9, 2}, {12, 1}, {14, 2}, {45, 0}, {49, 2}};
     for (auto [levelNo, difficulty] : table) EXPECT_EQ(LevelManager::DifficultyFor(levelNo), difficulty) << levelNo;
 
@@ -224,9 +225,9 @@ TEST_F(LevelManagerTest, DifficultyFollowsTheLevelNumberAndReachesEveryWave) {
 }
 
 TEST_F(LevelManagerTest, WaveTableGivesTheWavesOfEachLevelAndNoneOutsideTheLevels) {
-    const std::pair<int, int> table[] = {{0, 3},   {1, 4},   {2, 3},   {4, 5},  {8, 7},   {9, 9},  {14, 8},
-                                         {19, 10}, {24, 9},  {29, 11}, {34, 10}, {39, 12}, {44, 11}, {49, 13},
-                                         {50, 0},  {57, 0},  {99, 0},  {-1, 0}};
+    const std::pair<int, int> table[] = {{0, 3},   {1, 4},   {2, 3},  {4, 5},   {8, 7},   {9, 9},
+                                         {14, 8},  {19, 10}, {24, 9}, {29, 11}, {34, 10}, {39, 12},
+                                         {44, 11}, {49, 13}, {50, 0}, {57, 0},  {99, 0},  {-1, 0}};
     for (auto [levelNo, waves] : table) EXPECT_EQ(LevelManager::GetNoOfWaves(levelNo), waves) << levelNo;
 }
 
@@ -245,8 +246,8 @@ TEST_F(LevelManagerTest, OfferPanelComesAfterEveryThirdLevelWonOrLost) {
         bool won;
         bool offer;
     };
-    const Case cases[] = {{1, true, false}, {2, true, true},  {2, false, true}, {3, false, false},
-                          {5, false, true}, {8, true, true},  {9, true, false}};
+    const Case cases[] = {{1, true, false}, {2, true, true}, {2, false, true}, {3, false, false},
+                          {5, false, true}, {8, true, true}, {9, true, false}};
     for (const Case& c : cases) {
         engine::LogCapture quiet;
         LevelKit run;
@@ -399,7 +400,7 @@ TEST_F(LevelManagerTest, PausingStopsTheScheduleAndPausingAgainResumesIt) {
 }
 
 TEST_F(LevelManagerTest, BulletPipsLightByThePowerTable) {
-    const std::pair<int, int> table[] = {{0, 0}, {1, 1}, {2, 2},  {3, 3},   {4, 5},  {5, 6},
+    const std::pair<int, int> table[] = {{0, 0}, {1, 1}, {2, 2},  {3, 3},  {4, 5},   {5, 6},
                                          {6, 8}, {7, 9}, {8, 10}, {9, 11}, {10, 10}, {-2, -2}};
     for (auto [power, lit] : table) EXPECT_EQ(LevelManager::LitPipsFor(power), lit) << power;
 
@@ -456,9 +457,9 @@ TEST_F(LevelManagerTest, PermanentStoreItemsApplyToTheDroneAtTheStart) {
         bool shield;
     };
     const Case cases[] = {
-        {{0}, 3, false, false}, {{1}, 4, false, false}, {{3}, 6, false, false},
-        {{0, 2}, 5, false, false},  // the last that applies wins
-        {{4}, 2, true, false},      // double bullets from power 1
+        {{0}, 3, false, false}, {{1}, 4, false, false},
+        {{3}, 6, false, false}, {{0, 2}, 5, false, false},  // the last that applies wins
+        {{4}, 2, true, false},                              // double bullets from power 1
         {{5}, 1, false, true},
     };
     for (const Case& c : cases) {
@@ -484,7 +485,8 @@ TEST_F(LevelManagerTest, MissingSceneDataLeavesTheLevelRunningWithoutADrone) {
     };
     const Case cases[] = {
         {"no templates", 0, 0, true, "Drone templates are not assigned; the level runs without a drone."},
-        {"number past the templates", 2, 5, true, "Drone number 5 has no drone template; the level runs without a drone."},
+        {"number past the templates", 2, 5, true,
+         "Drone number 5 has no drone template; the level runs without a drone."},
         {"no handed-over drone", 2, 0, false, "No selected drone data; the level runs without a drone."},
     };
     for (const Case& c : cases) {
@@ -498,7 +500,7 @@ TEST_F(LevelManagerTest, MissingSceneDataLeavesTheLevelRunningWithoutADrone) {
         EXPECT_FALSE(run.drone()) << c.what;
         EXPECT_EQ(capture.count(c.error), 1) << c.what;
         EXPECT_EQ(run.liveWaves().size(), 1u) << c.what;  // the waves come all the same
-        run.level().DoubleTheBullets();                    // no weapon: the flag only
+        run.level().DoubleTheBullets();                   // no weapon: the flag only
         EXPECT_TRUE(run.level().isDoubleBullets);
         run.level().PerformPattyPower();
         run.level().OnLevelComplete();

@@ -38,9 +38,8 @@ protected:
     engine::Template playerBullet, enemyBullet, enemy, wave, explosion;
 
     void SetUp() override {
-        explosion = engine::makeTemplate("Explosion", [](engine::SceneObject& o) {
-            o.addComponent<leveltest::KitExpire>().after = 0.5;
-        });
+        explosion = engine::makeTemplate(
+            "Explosion", [](engine::SceneObject& o) { o.addComponent<leveltest::KitExpire>().after = 0.5; });
         playerBullet = engine::makeTemplate("PlayerBullet", [](engine::SceneObject& o) {
             o.tag = "Projectile";
             o.addComponent<engine::BoxCollider2D>(engine::Vec2{0.15f, 0.4f}).setIsTrigger(true);

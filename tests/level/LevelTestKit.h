@@ -142,10 +142,8 @@ public:
             for (int k = 0; k < 8; ++k) bonus.powerupImage.push_back(pickupSprite(k));
         });
         for (int i = 0; i < 3; ++i)
-            grenades[static_cast<std::size_t>(i)] =
-                engine::makeTemplate("KitGrenade" + std::to_string(i), [](engine::SceneObject& o) {
-                    o.tag = "Projectile";
-                });
+            grenades[static_cast<std::size_t>(i)] = engine::makeTemplate(
+                "KitGrenade" + std::to_string(i), [](engine::SceneObject& o) { o.tag = "Projectile"; });
     }
     ~LevelKit() { nebula::PlayerPreference::ResetForTests(); }
     LevelKit(const LevelKit&) = delete;
@@ -284,7 +282,8 @@ private:
         gm = &manager;
     }
 
-    engine::SceneObject& panel(engine::Runtime& r, const char* name, bool active, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject& panel(engine::Runtime& r, const char* name, bool active,
+                               engine::SceneObject* parent = nullptr) {
         auto& o = r.createObject(name, parent);
         o.setActive(active);
         return o;
