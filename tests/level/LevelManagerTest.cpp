@@ -304,9 +304,15 @@ TEST_F(LevelManagerTest, ADoubledRewardShowsTwiceTheAmountButLeavesTheBalances) 
     EXPECT_EQ(PlayerPreference::Coin(), coins + 900);
     EXPECT_EQ(PlayerPreference::Gem(), gems + 3);
 
+    kit.step();  // the result screen builds itself
+    EXPECT_EQ(kit.hud.results->coinText->text, "900");
+    EXPECT_EQ(kit.hud.results->gemText->text, "3");
+
     lm().On2XReward();
     EXPECT_EQ(lm().levelRewardsCoins, 1800);
     EXPECT_EQ(lm().levelRewardsGems, 6);
+    EXPECT_EQ(kit.hud.results->coinText->text, "1800");
+    EXPECT_EQ(kit.hud.results->gemText->text, "6");
     EXPECT_EQ(PlayerPreference::Coin(), coins + 900);
     EXPECT_EQ(PlayerPreference::Gem(), gems + 3);
 }
@@ -503,6 +509,9 @@ TEST_F(LevelManagerTest, MissingSceneDataLeavesTheLevelRunningWithoutADrone) {
         run.level().DoubleTheBullets();                   // no weapon: the flag only
         EXPECT_TRUE(run.level().isDoubleBullets);
         run.level().PerformPattyPower();
+        run.level().ElectricutuionPowerup();  // no drone to arc from: the flag only
+        run.runToFrame(run.frame() + 60);
+        EXPECT_TRUE(run.level().isElectricutuion);
         run.level().OnLevelComplete();
         run.runToFrame(run.frame() + 301);
         EXPECT_TRUE(run.hud.winlosePanel->activeSelf()) << c.what;
@@ -555,6 +564,7 @@ TEST_F(LevelManagerTest, ElectrocutionArcsHitTheThreeNearestEnemiesInReachEveryH
         for (auto& e : enemies) h.push_back(e->health);
         return h;
     };
+    lm().electricBuzzClip = leveltest::kitClip("buzz");
     const long long on = kit.frame();
     lm().ElectricutuionPowerup();
     EXPECT_TRUE(lm().isElectricutuion);
@@ -563,6 +573,7 @@ TEST_F(LevelManagerTest, ElectrocutionArcsHitTheThreeNearestEnemiesInReachEveryH
     kit.step();
     EXPECT_EQ(health(), (std::vector<int>{99, 99, 100, 99, 100}));  // 1, 2 and 3 away; not 4, not 6
     EXPECT_EQ(objectsNamed("KitSpark(Clone)"), 3);
+    EXPECT_TRUE(kit.hud.bossAudio->isPlaying());
     kit.runToFrame(on + 60);
     EXPECT_EQ(health(), (std::vector<int>{98, 98, 100, 98, 100}));
 
@@ -647,6 +658,8 @@ TEST_F(LevelManagerTest, TutorialRunBringsTheDroneLateShowsItsBannerAndEndsIntoA
     EXPECT_TRUE(kit.hud.wavePanel->activeSelf());
     kit.runToFrame(frameAfterStart(17.3) + 2);
     EXPECT_FALSE(kit.hud.wavePanel->activeSelf());
+    lm().SpawnTutorialEnemyWave();  // the tutorial panel's binding
+    EXPECT_EQ(objectsNamed("KitTutorialWave(Clone)"), 1);
 
     lm().EndTutorial();
     EXPECT_EQ(kit.prefs().getInt(nebula::keys::kTutorialLevel.name, 0), 1);

@@ -148,6 +148,14 @@ TEST_F(LevelPlayTest, APlayerShootsDownEveryWaveAndWins) {
     kit.step();
     EXPECT_FALSE(kit.drone());
     EXPECT_TRUE(kit.rt.findComponents<nebula::Enemy>().empty());
+    // The result screen shows what the level gave.
+    auto& results = *kit.hud.results;
+    EXPECT_TRUE(results.TitleWin->activeSelf());
+    EXPECT_TRUE(results.next->activeSelf());
+    EXPECT_FALSE(results.retry->activeSelf());
+    EXPECT_EQ(results.coinText->text, "700");
+    EXPECT_EQ(results.scoreText->text, std::to_string(3 * kEnemiesPerWave * 5));
+    EXPECT_EQ(PlayerPreference::levelCleared(), 1);  // one more level unlocked on the map
     for (const auto& line : log.lines(engine::LogLevel::Error)) ADD_FAILURE() << line;
 }
 
@@ -182,6 +190,10 @@ TEST_F(LevelPlayTest, ADroneThatRamsTheEnemiesTwiceLosesAfterItsOneRevive) {
     EXPECT_EQ(kit.level().levelRewardsCoins, 0);
     EXPECT_TRUE(kit.hud.offerPanel->activeSelf());  // level 2, won or lost
     EXPECT_GE(engine::Vibrator::of(kit.rt).count(), 2);
+    kit.step();
+    EXPECT_TRUE(kit.hud.results->TitleLose->activeSelf());
+    EXPECT_TRUE(kit.hud.results->retry->activeSelf());
+    EXPECT_EQ(kit.hud.results->coinText->text, "0");
     for (const auto& line : log.lines(engine::LogLevel::Error)) ADD_FAILURE() << line;
 }
 

@@ -24,6 +24,8 @@
 #include "level/PlayerMoving.h"
 #include "level/PlayerShooting.h"
 #include "level/Wave.h"
+#include "menus/LevelWinFailHandler.h"
+#include "menus/TimeController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Runtime.h"
@@ -36,6 +38,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -92,6 +95,9 @@ struct Hud {
     std::array<engine::Ref<engine::SceneObject>, 3> stockButtons, stockButtonParents, stockTextParents;
     std::array<engine::Ref<engine::Text>, 3> stockTexts;
     engine::Ref<engine::AudioSource> bossAudio;
+    // The result screen on winlosePanel and the play-time clock on timeCounter.
+    engine::Ref<nebula::LevelWinFailHandler> results;
+    engine::Ref<nebula::TimeController> clock;
 };
 
 class LevelKit {
@@ -292,6 +298,30 @@ private:
         return r.createObject(name, parent).addComponent<engine::Text>();
     }
 
+    // Titles and buttons start hidden: the screen only ever turns them on.
+    void buildResultScreen(engine::Runtime& r, engine::SceneObject& screen) {
+        auto& results = screen.addComponent<nebula::LevelWinFailHandler>();
+        results.TitleWin = &panel(r, "TitleWin", false, &screen);
+        results.TitleLose = &panel(r, "TitleLose", false, &screen);
+        auto button = [&](const char* name, bool active) -> engine::SceneObject& {
+            auto& o = panel(r, name, active, &screen);
+            o.addComponent<engine::Button>();
+            return o;
+        };
+        results.levelSelection = &button("DoubleReward", true);
+        results.home = &button("Home", true);
+        results.next = &button("Next", false);
+        results.retry = &button("Retry", false);
+        for (int i = 0; i < 3; ++i) results.starsArray.push_back(&panel(r, "Star", false, &screen));
+        results.coinText = &label(r, "Coins", &screen);
+        results.gemText = &label(r, "Gems", &screen);
+        results.scoreText = &label(r, "ResultScore", &screen);
+        results.bestScoreText = &label(r, "BestScore", &screen);
+        results.timeText = &label(r, "PlayTime", &screen);
+        results.bestTimeText = &label(r, "BestTime", &screen);
+        hud.results = &results;
+    }
+
     void buildGameplay(engine::Runtime& r) {
         r.createObject("MainCamera").addComponent<engine::Camera>();
         hud = Hud{};
@@ -310,10 +340,13 @@ private:
         hud.score = &label(r, "Score", &canvas);
         hud.levelNumber = &label(r, "LevelNumber", &canvas);
         hud.winlosePanel = &panel(r, "WinLosePanel", false, &canvas);
+        buildResultScreen(r, *hud.winlosePanel);
         hud.revivePanel = &panel(r, "RevivePanel", false, &canvas);
         hud.pausePanel = &panel(r, "PausePanel", false, &canvas);
         hud.offerPanel = &panel(r, "OfferPanel", false, &canvas);
         hud.timeCounter = &panel(r, "TimeCounter", false, &canvas);
+        hud.clock = &hud.timeCounter->addComponent<nebula::TimeController>();
+        hud.clock->TimerText = &label(r, "Time", hud.timeCounter.get());
         hud.powersPanel = &panel(r, "PowersPanel", false, &canvas);
         hud.tutorialPanel = &panel(r, "TutorialPanel", false, &canvas);
         hud.letsPlayPanel = &panel(r, "LetsPlayPanel", false, &canvas);
