@@ -1,0 +1,24 @@
+#pragma once
+// Escape / Back toggle the pause screen during a level; losing focus pauses the game.
+#include "platform/engine/Component.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace nebula {
+
+class PauseKeyHandler : public engine::Component {
+public:
+    void onFrame() override;
+
+    // The app calls this when the window loses focus or goes to the background.
+    static void OnFocusLost(engine::Runtime& runtime);
+
+    // Shows the pause screen and pauses; false when there is nothing to pause.
+    bool PauseLevel();
+    // Resumes the way the pause screen's Resume button does; false when not paused.
+    bool ResumeLevel();
+};
+
+}  // namespace nebula
