@@ -47,32 +47,47 @@ private:
     std::vector<std::uint32_t> small_;   // indices into items_
     std::vector<std::uint32_t> start_;   // per cell: first slot in cells_ (counting sort)
     std::vector<std::uint32_t> cells_;   // item indices grouped by cell
+    struct Found {
+        std::uint32_t a, b, cell;
+    };
+    mutable std::vector<Found> found_;   // scratch for forEachPair
 };
 
 template <class F>
 void BroadPhaseGrid::forEachPair(F&& f) const {
+    // First note every overlapping pair of each cell without branching on the test (whether two
+    // moving shapes overlap is a coin toss for the branch predictor), then report them.
+    std::size_t found = 0;
     std::size_t cell = 0;
     for (int cy = 0; cy < ny_; ++cy) {
         for (int cx = 0; cx < nx_; ++cx, ++cell) {
             const std::uint32_t begin = start_[cell], end = start_[cell + 1];
             if (end - begin < 2) continue;
+            const std::size_t most = static_cast<std::size_t>(end - begin) * (end - begin - 1) / 2;
+            if (found + most > found_.size()) found_.resize((found + most) * 2);
+            Found* out = found_.data();
             for (std::uint32_t i = begin; i + 1 < end; ++i) {
-                const Item& a = items_[cells_[i]];
-                const bool aSingle = (a.x0 == a.x1) & (a.y0 == a.y1);
+                const Bounds2D& a = items_[cells_[i]].bounds;
                 for (std::uint32_t j = i + 1; j < end; ++j) {
-                    const Item& b = items_[cells_[j]];
-                    if (!overlap(a.bounds, b.bounds)) continue;
-                    // A pair sharing several cells is reported by the cell that holds the lower
-                    // left corner of their common area.
-                    if (!aSingle || b.x0 != b.x1 || b.y0 != b.y1) {
-                        const int ox = a.x0 > b.x0 ? a.x0 : b.x0;
-                        const int oy = a.y0 > b.y0 ? a.y0 : b.y0;
-                        if (ox != cx || oy != cy) continue;
-                    }
-                    f(a.id, b.id);  // cells keep the order of adding
+                    out[found] = {cells_[i], cells_[j], static_cast<std::uint32_t>(cell)};
+                    found += overlap(a, items_[cells_[j]].bounds);
                 }
             }
         }
+    }
+    for (std::size_t k = 0; k < found; ++k) {
+        const Found& p = found_[k];
+        const Item& a = items_[p.a];
+        const Item& b = items_[p.b];
+        // A pair sharing several cells is reported by the cell that holds the lower left corner
+        // of their common area.
+        if (a.x0 != a.x1 || a.y0 != a.y1 || b.x0 != b.x1 || b.y0 != b.y1) {
+            const int ox = a.x0 > b.x0 ? a.x0 : b.x0;
+            const int oy = a.y0 > b.y0 ? a.y0 : b.y0;
+            if (static_cast<std::size_t>(oy) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(ox) != p.cell)
+                continue;
+        }
+        f(a.id, b.id);  // cells keep the order of adding
     }
     for (std::size_t k = 0; k < large_.size(); ++k) {
         const Item& a = items_[large_[k]];

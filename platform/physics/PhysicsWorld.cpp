@@ -155,8 +155,11 @@ void PhysicsWorld::integrateBodies(float dt) {
 void PhysicsWorld::updateShapes() {
     for (Proxy& p : proxies_) {
         p.frozen = false;
-        for (const Transform* t = p.transform; t && !p.frozen; t = t->parent()) p.frozen = t->object().destroyRequested();
-        const std::uint64_t version = p.transform->worldVersion();
+        for (const Transform* up = p.transform; up && !p.frozen; up = up->parent()) p.frozen = up->object().destroyRequested();
+        const Transform& t = *p.transform;
+        // Most colliders sit on root objects, whose world values are their local ones.
+        const bool root = t.parent() == nullptr;
+        const std::uint64_t version = root ? t.localVersion() : t.worldVersion();
         if (version == p.version && !p.dirty) {
             p.motion = {};
             p.fast = false;
@@ -168,8 +171,8 @@ void PhysicsWorld::updateShapes() {
             p.offset = p.collider->offset_;
             p.localHalf = p.collider->localHalf();
         }
-        const Transform& t = *p.transform;
-        const Shape2D shape = placeShape(p.kind, p.offset, p.localHalf, t.position(), t.rotation(), t.lossyScale());
+        const Shape2D shape = root ? placeShape(p.kind, p.offset, p.localHalf, t.localPosition(), t.localRotation(), t.localScale())
+                                   : placeShape(p.kind, p.offset, p.localHalf, t.position(), t.rotation(), t.lossyScale());
         ++stats_.shapesUpdated;
         p.motion = p.fresh ? Vec2{} : shape.center - p.shape.center;
         const float thick = shape.thickness();
