@@ -58,14 +58,4 @@ void Collider2D::onDestroy() {
     if (world_) world_->forgetCollider(*this);
 }
 
-void BoxCollider2D::setSize(Vec2 size) {
-    size_ = size;
-    shapeChanged();
-}
-
-void CircleCollider2D::setRadius(float radius) {
-    radius_ = radius;
-    shapeChanged();
-}
-
 }  // namespace engine
