@@ -5,9 +5,11 @@ using engine::Ref;
 using engine::SceneObject;
 
 TEST_F(EngineTest, SceneLoadAskedMidFrameHappensAtItsEndAndKeptObjectsSurvive) {
+    // The loader dies with its scene, so what it saw goes to the test's own variable.
+    static int sceneSeenAfterAsk;
+    sceneSeenAfterAsk = -2;
     struct Loader : engine::Component {
         bool fired = false;
-        int sceneSeenAfterAsk = -2;
         void onFrame() override {
             if (fired) return;
             fired = true;
@@ -30,9 +32,8 @@ TEST_F(EngineTest, SceneLoadAskedMidFrameHappensAtItsEndAndKeptObjectsSurvive) {
     rt.createObject("keeperChild", &keeper);
     rt.keepAcrossLoads(keeper);
     Ref<SceneObject> menuThing(rt.find("menuThing"));
-    Loader* loader = rt.find("loader")->getComponent<Loader>();
     rt.step();
-    EXPECT_EQ(loader->sceneSeenAfterAsk, 1);  // not yet
+    EXPECT_EQ(sceneSeenAfterAsk, 1);  // not yet
     EXPECT_EQ(rt.activeSceneIndex(), 2);
     EXPECT_EQ(rt.activeSceneName(), "Gameplay");
     EXPECT_FALSE(menuThing);
