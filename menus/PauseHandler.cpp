@@ -77,7 +77,6 @@ void PauseHandler::SetValues() {
     if (volumeSlider) {
         // SetVolume follows, so the slider's own event need not fire here.
         volumeSlider->setValueWithoutNotify(volume);
-        volumeSlider->updateVisuals();
     } else {
         engine::logError("Volume slider is not assigned.");
     }
