@@ -116,11 +116,12 @@ TEST_F(AssistantDroneControllerTest, ShotHelperGoesAtOnceItsPartnerStays) {
     auto& shot = shotObject.addComponent<nebula::Projectile>();
     shot.enemyBullet = true;
     shot.destroyedByCollision = true;
+    const engine::Ref<engine::SceneObject> bullet = &shotObject;
     shot.onTriggerEnter(*pair[0]->getComponent<engine::Collider2D>());
     rt.step(kFrame);
     EXPECT_FALSE(pair[0]);
     EXPECT_TRUE(pair[1]);
-    EXPECT_TRUE(shotObject.alive()) << "the bullet flies on";
+    EXPECT_TRUE(bullet) << "the bullet flies on";
 }
 
 TEST_F(AssistantDroneControllerTest, HelpersGoWithTheDrone) {
