@@ -38,6 +38,8 @@ std::optional<long long> FrameLoop::frameLimit(const Options& options, bool head
     if (options.frames) return *options.frames;
     if (options.seconds) return std::max<long long>(1, std::llround(*options.seconds / kFrame));
     if (!headless) return std::nullopt;
+    // The run itself stops at its result; the cap only guards against a level that never ends.
+    if (options.autoplay) return std::llround(kAutoplayCapSeconds / kFrame) + 1;
     if (options.screenshots.empty()) return kDefaultHeadlessFrames;
     double last = 0;
     for (const auto& s : options.screenshots) last = std::max(last, s.seconds);
@@ -50,12 +52,14 @@ FrameLoop::FrameLoop(engine::Runtime& runtime, const Options& options, bool head
     fonts_.path = options.font;
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.seconds < b.seconds; });
-    stopAfterShots_ = headless && !shots_.empty() && !options.frames && !options.seconds;
+    stopAfterShots_ = headless && !shots_.empty() && !options.frames && !options.seconds && !options.autoplay;
+    lateShotsTakeLastFrame_ = options.autoplay;
 }
 
 FrameLoop::~FrameLoop() = default;
 
 void FrameLoop::step() {
+    if (beforeStep_) beforeStep_();
     input_.beginFrame();
     runtime_.step(kFrame);
     ++steps_;
@@ -71,6 +75,7 @@ void FrameLoop::step() {
 bool FrameLoop::finished() const {
     if (runtime_.quitRequested()) return true;
     if (limit_ && steps_ >= *limit_) return true;
+    if (stopWhen_ && stopWhen_()) return true;
     return stopAfterShots_ && nextShot_ >= shots_.size();
 }
 
@@ -86,28 +91,37 @@ void FrameLoop::captureDue() {
     bool drawn = false;
     while (nextShot_ < shots_.size() && now + kMomentSlack >= shots_[nextShot_].seconds) {
         const ScreenshotRequest& shot = shots_[nextShot_++];
-        if (!drawn) {
-            if (!offscreen_) {
-                const engine::Screen screen = engine::SceneRenderer::screenOf(runtime_);
-                std::string error;
-                offscreen_ = engine::OffscreenRenderer::create(screen.width, screen.height, fonts_, &error);
-                if (!offscreen_) {
-                    engine::logError("Screenshot " + shot.path + " not saved: " + error);
-                    failed_ = true;
-                    continue;
-                }
-            }
-            offscreen_->draw(drawList(), textures());
-            drawn = true;
-        }
-        if (offscreen_->savePng(shot.path))
-            engine::logInfo("Saved screenshot " + shot.path + " at " + secondsText(now) + " s");
-        else
-            failed_ = true;
+        if (!capture(shot, drawn)) failed_ = true;
     }
 }
 
+bool FrameLoop::capture(const ScreenshotRequest& shot, bool& drawn) {
+    if (!drawn) {
+        if (!offscreen_) {
+            const engine::Screen screen = engine::SceneRenderer::screenOf(runtime_);
+            std::string error;
+            offscreen_ = engine::OffscreenRenderer::create(screen.width, screen.height, fonts_, &error);
+            if (!offscreen_) {
+                engine::logError("Screenshot " + shot.path + " not saved: " + error);
+                return false;
+            }
+        }
+        offscreen_->draw(drawList(), textures());
+        drawn = true;
+    }
+    if (!offscreen_->savePng(shot.path)) return false;
+    engine::logInfo("Saved screenshot " + shot.path + " at " + secondsText(runtime_.time().time) + " s");
+    return true;
+}
+
 int FrameLoop::finish() {
+    bool drawn = false;
+    for (; lateShotsTakeLastFrame_ && nextShot_ < shots_.size(); ++nextShot_) {
+        engine::logInfo("Screenshot " + shots_[nextShot_].path + " shows the last frame: the run ended at " +
+                        secondsText(runtime_.time().time) + " s of scene time, before " +
+                        secondsText(shots_[nextShot_].seconds) + " s");
+        if (!capture(shots_[nextShot_], drawn)) failed_ = true;
+    }
     for (; nextShot_ < shots_.size(); ++nextShot_) {
         engine::logError("Screenshot " + shots_[nextShot_].path + " not taken: the run ended at " +
                          secondsText(runtime_.time().time) + " s of scene time, before " +

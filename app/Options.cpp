@@ -2,10 +2,57 @@
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 namespace nebula {
+
+namespace {
+
+// Moments and run lengths beyond this (about 115 days) are typos; frame counts stay exact.
+constexpr double kMaxSeconds = 1e7;
+
+// A whole number in plain decimal between lo and hi; CLI11's own checks let overflow and
+// "nan" through, and word their range in doubles. CLI11 leaves a hidden option's name out of
+// its errors, so such an option passes its name to go into the message.
+template <class T>
+CLI::Validator wholeNumber(T lo, T hi, const std::string& hiddenName = "") {
+    const std::string range = "from " + std::to_string(lo) + " to " + std::to_string(hi);
+    return CLI::Validator(
+        [lo, hi, range, hiddenName](std::string& text) {
+            T value{};
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi)
+                return (hiddenName.empty() ? "" : hiddenName + ": ") + "expected a whole number " + range + ", got '" +
+                       text + "'";
+            return std::string();
+        },
+        "");
+}
+
+CLI::Validator secondsValue() {
+    return CLI::Validator(
+        [](std::string& text) {
+            double value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+                value <= 0 || value > kMaxSeconds)
+                return "expected seconds above 0 and up to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
+                       ", got '" + text + "'";
+            return std::string();
+        },
+        "");
+}
+
+CLI::Validator nonEmpty(const std::string& what) {
+    return CLI::Validator(
+        [what](std::string& text) { return text.empty() ? "expected " + what + ", got an empty name" : std::string(); },
+        "");
+}
+
+}  // namespace
 
 std::optional<ScreenshotRequest> parseScreenshot(const std::string& text) {
     const auto at = text.rfind('@');
@@ -22,7 +69,7 @@ std::optional<ScreenshotRequest> parseScreenshot(const std::string& text) {
     } catch (...) {
         return std::nullopt;
     }
-    if (used != number.size() || !std::isfinite(seconds) || seconds < 0) return std::nullopt;
+    if (used != number.size() || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds) return std::nullopt;
     return ScreenshotRequest{text.substr(0, at), seconds};
 }
 
@@ -33,27 +80,36 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     app.add_flag("--headless", options.headless, "Run without a window (no display needed)");
     long long frames = 0;
     double seconds = 0;
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")
+                          ->check(wholeNumber(1LL, std::numeric_limits<long long>::max()));
     auto* secondsOpt =
-        app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+        app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(secondsValue());
     framesOpt->excludes(secondsOpt);
     app.add_option("--seed", options.seed, "Seed of the random generator (a run repeats exactly)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the user's data folder)");
+        ->check(wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
+    app.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the user's data folder)")
+        ->check(nonEmpty("a folder"));
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots, "Save a PNG of the screen at a moment of scene time, FILE.png@SECONDS")
         ->each([](const std::string&) {})
         ->check([](const std::string& v) {
-            return parseScreenshot(v) ? std::string() : std::string("expected FILE.png@SECONDS, got '" + v + "'");
+            return parseScreenshot(v) ? std::string() : std::string("expected FILE.png@SECONDS, got '" + v + "' (SECONDS from 0 to " +
+                                                         std::to_string(static_cast<long long>(kMaxSeconds)) + ")");
         });
     app.add_flag("--showcase", options.showcase, "Show every generated picture and the UI pieces");
     int level = 0;
-    auto* levelOpt = app.add_option("--level", level, "Start level N (1 to 50)")->check(CLI::Range(1, 50));
+    auto* levelOpt = app.add_option("--level", level, "Start level N (1 to 50)")->check(wholeNumber(1, 50));
     app.add_flag("--autoplay", options.autoplay, "Let the bot play");
+    int power = 0;
+    // Hidden: for screenshots and measurements of a busy screen.
+    auto* powerOpt = app.add_option("--power", power, "Starting weapon power of the drone (1 to 9)")
+                         ->check(wholeNumber(1, 9, "--power"))
+                         ->group("");
     app.add_flag("--verbose", options.verbose, "Print the developer log lines too");
-    app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(120, 8192));
-    app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(120, 8192));
-    app.add_option("--font", options.font, "TrueType font for the text (default: NEBULA_FONT, else DejaVu Sans)");
+    app.add_option("--width", options.width, "Window width in pixels")->check(wholeNumber(120, 8192));
+    app.add_option("--height", options.height, "Window height in pixels")->check(wholeNumber(120, 8192));
+    app.add_option("--font", options.font, "TrueType font for the text (default: NEBULA_FONT, else DejaVu Sans)")
+        ->check(nonEmpty("a font file"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -63,12 +119,15 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         out << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << "nebula: " << e.what() << "\nRun 'nebula --help' for the options.\n";
+        std::string what = e.what();
+        if (what.rfind(": ", 0) == 0) what.erase(0, 2);  // a hidden option's error (see wholeNumber)
+        err << "nebula: " << what << "\nRun 'nebula --help' for the options.\n";
         return e.get_exit_code() == 0 ? 2 : e.get_exit_code();
     }
     if (*framesOpt) options.frames = frames;
     if (*secondsOpt) options.seconds = seconds;
     if (*levelOpt) options.level = level;
+    if (*powerOpt) options.power = power;
     for (const auto& s : shots) options.screenshots.push_back(*parseScreenshot(s));
     return std::nullopt;
 }

@@ -23,6 +23,7 @@ struct Options {
     bool showcase = false;
     std::optional<int> level;  // 1-based, as players count
     bool autoplay = false;
+    std::optional<int> power;  // the drone's starting weapon power (hidden option, 1 to 9)
     bool verbose = false;
     int width = 540;
     int height = 960;

@@ -1,0 +1,120 @@
+#pragma once
+// The autoplay bot: reads the level scene each frame and moves one finger the way a player
+// would (the drag is relative), dodging enemy fire, lining up under the enemies, picking up
+// pickups when safe, and tapping the bombs, the revive offer and the tutorial's button.
+// It only feeds the input; call update() once a frame before the input begins its frame.
+// It keeps no clock and draws no random numbers, so a seeded run replays exactly.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/physics/Collider2D.h"
+
+namespace engine {
+class Runtime;
+class Input;
+class Camera;
+class SceneObject;
+}  // namespace engine
+
+namespace nebula {
+
+class AutoPilot {
+public:
+    struct Settings {
+        float lookAhead = 0.6f;     // seconds of enemy flight it looks ahead
+        float maxSpeed = 12;        // world units a second the finger moves the drone at most
+        float clearance = 0.3f;     // world units kept between the drone and a bullet
+        int bombCrowd = 3;          // enemies together that are worth a bomb
+        float bombRadius = 3.0f;    // world units around the first enemy a bomb meets
+        float bombCooldown = 2.0f;  // seconds between two bombs
+        float reviveDelay = 0.5f;   // seconds it looks at the revive offer before it answers
+    };
+
+    // What the bot is doing, for tests and the log.
+    enum class Mode { Idle, Flying, Tapping, Stopped };
+
+    explicit AutoPilot(engine::Runtime& runtime);
+    AutoPilot(engine::Runtime& runtime, Settings settings);
+
+    // Feeds this frame's finger events (before Input::beginFrame).
+    void update();
+
+    Mode mode() const { return mode_; }
+    // Bombs and UI taps it has made.
+    int bombsThrown() const { return bombsThrown_; }
+    int taps() const { return taps_; }
+    // Where it wants the drone (world units), for tests.
+    engine::Vec2 goal() const { return goal_; }
+
+private:
+    // A moving thing seen on earlier frames, with its velocity from position deltas.
+    struct Track {
+        engine::Life life;
+        engine::Vec2 position;
+        engine::Vec2 velocity;
+        long long seenFrame = 0;
+        bool measured = false;
+    };
+    struct Body {
+        engine::Vec2 position;
+        engine::Vec2 velocity;
+        engine::Vec2 half;  // half extents in world units
+        const engine::LifeToken* id = nullptr;
+    };
+    enum class TapStep { None, Lift, Press, Release };
+
+    engine::Vec2 observe(engine::SceneObject& object, engine::Vec2 half, Body& out);
+    void forgetStale();
+    void collectThreats(const engine::SceneObject& drone);
+    void collectEnemies();
+    void collectPickups();
+    engine::Vec2 chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf);
+    float danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHalf) const;
+    bool wantBomb(engine::Vec2 drone) const;
+
+    // Finger handling.
+    void fly(engine::Vec2 worldDelta);
+    void lift();
+    bool tap(engine::SceneObject* button);
+    void runTap();
+    engine::Vec2 anchor() const;
+    bool freeOfUi(engine::Vec2 screen) const;
+
+    bool handlePanels();
+
+    engine::Runtime& runtime_;
+    engine::Input& input_;
+    Settings settings_;
+    Mode mode_ = Mode::Idle;
+    long long frame_ = 0;
+
+    // The finger.
+    bool down_ = false;
+    int fingerId_ = 0;
+    engine::Vec2 finger_;
+    float pixelsPerUnit_ = 54;
+
+    // A tap in progress.
+    TapStep tapStep_ = TapStep::None;
+    engine::Vec2 tapPoint_;
+    int afterTapBomb_ = -1;
+
+    std::unordered_map<const engine::LifeToken*, Track> tracks_;
+    std::vector<Body> threats_;
+    std::vector<Body> enemies_;
+    std::vector<Body> pickups_;
+    const engine::LifeToken* target_ = nullptr;
+    engine::Vec2 goal_;
+    engine::Vec2 plan_;
+    bool hasPlan_ = false;
+    double lastBombAt_ = -1e9;
+    double panelSince_ = -1;
+    double now_ = 0;
+    int bombsThrown_ = 0;
+    int taps_ = 0;
+};
+
+}  // namespace nebula
