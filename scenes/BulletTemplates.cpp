@@ -1,0 +1,130 @@
+#include "scenes/BulletTemplates.h"
+
+#include "level/DirectMoving.h"
+#include "level/Projectile.h"
+#include "level/Tags.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/render/Animation.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scenes/BombBlast.h"
+#include "scenes/BulletSpread.h"
+#include "scenes/GameAssets.h"
+
+namespace nebula {
+
+namespace {
+
+using engine::Color;
+
+// Enemy fire: slow enough to dodge, fast enough to matter.
+constexpr float kEnemyBulletSpeed = -5.5f;
+constexpr float kBossBulletSpeed = -4.2f;
+constexpr int kEnemyDamage = 1;  // any unshielded hit destroys the drone anyway
+constexpr float kHitboxShare = 0.55f;  // colliders cover the bright core of a bullet picture
+
+// The bombs: picture, flags, direct damage, flight speed up the screen.
+struct BombSpec {
+    const char* name;
+    const char* sprite;
+    bool patty, mayyo, burger;
+    int damage;
+    float speed;
+    float radiusFactor;  // of kBombBaseRadius, as the projectile's blast rule uses it
+};
+constexpr BombSpec kBombs[3] = {
+    {"PattyBomb", "bomb_patty", true, false, false, 4, 7.0f, 2},
+    {"MayyoBomb", "bomb_mayyo", false, true, false, 6, 8.0f, 1},
+    {"BurgerBomb", "bomb_burger", false, false, true, 5, 6.0f, 3},
+};
+
+constexpr int kBulletSorting = 15;
+
+engine::SpriteRenderer& bulletSprite(engine::SceneObject& o, const char* sprite, Color tint, bool additive) {
+    auto& r = o.addComponent<engine::SpriteRenderer>();
+    r.sprite = GameAssets::of(o.runtime()).sprite(sprite);
+    r.color = tint;
+    r.additive = additive;
+    r.sortingOrder = kBulletSorting;
+    return r;
+}
+
+engine::Template enemyBullet(const char* name, const char* sprite, float speed) {
+    return engine::makeTemplate(name, [sprite, speed](engine::SceneObject& o) {
+        o.tag = std::string(tags::kProjectile);
+        auto& r = bulletSprite(o, sprite, Color::white(), false);
+        o.addComponent<engine::CircleCollider2D>(r.size().x * 0.5f * kHitboxShare).setIsTrigger(true);
+        auto& p = o.addComponent<Projectile>();
+        p.damage = kEnemyDamage;
+        p.enemyBullet = true;
+        p.destroyedByCollision = true;
+        o.addComponent<DirectMoving>().speed = speed;
+    });
+}
+
+engine::AnimationClipPtr spinClip() {
+    engine::AnimationClip clip;
+    clip.name = "spin";
+    clip.length = 0.8f;
+    clip.wrap = engine::WrapMode::Loop;
+    // Spins a child picture, so the flight direction of the bomb itself stays straight up.
+    clip.curve(engine::AnimProperty::Rotation, {{0, 0}, {0.8f, 360}}, "Picture");
+    return engine::makeClip(std::move(clip));
+}
+
+}  // namespace
+
+engine::Template makePlayerBullet(const std::string& name, const PlayerShotLook& look) {
+    return engine::makeTemplate(name, [look](engine::SceneObject& o) {
+        o.tag = std::string(tags::kProjectile);
+        auto& r = bulletSprite(o, look.sprite, look.tint, true);
+        const engine::Vec2 size = r.size();
+        o.addComponent<engine::BoxCollider2D>(engine::Vec2{size.x * kHitboxShare, size.y * 0.8f}).setIsTrigger(true);
+        auto& p = o.addComponent<Projectile>();
+        p.damage = look.damage;
+        p.destroyedByCollision = true;
+        o.addComponent<DirectMoving>().speed = look.speed;
+    });
+}
+
+EnemyBulletTemplates makeEnemyBullets() {
+    EnemyBulletTemplates t;
+    t.enemyBullet = enemyBullet("EnemyBullet", "bullet_enemy", kEnemyBulletSpeed);
+    t.bossBullet = enemyBullet("BossBullet", "bullet_boss", kBossBulletSpeed);
+    const engine::Template one = t.bossBullet;
+    t.bossVolley = engine::makeTemplate("BossVolley", [one](engine::SceneObject& o) {
+        o.addComponent<BulletSpread>().bullet = one;
+    });
+    return t;
+}
+
+std::array<engine::Template, 3> makeBombs(const EffectTemplates& effects) {
+    std::array<engine::Template, 3> out;
+    const engine::Template blast = effects.bombBlast;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const BombSpec spec = kBombs[i];
+        out[i] = engine::makeTemplate(spec.name, [spec, blast](engine::SceneObject& o) {
+            o.tag = std::string(tags::kProjectile);
+            auto& picture = o.runtime().createObject("Picture", &o);
+            auto& r = bulletSprite(picture, spec.sprite, Color::white(), false);
+            o.addComponent<engine::CircleCollider2D>(r.size().x * 0.45f).setIsTrigger(true);
+            auto& p = o.addComponent<Projectile>();
+            p.damage = spec.damage;
+            p.Patty = spec.patty;
+            p.Mayyo = spec.mayyo;
+            p.Burger = spec.burger;
+            p.destroyedByCollision = true;
+            p.PattyGranaderadius = kBombBaseRadius;
+            auto& fx = o.addComponent<BombBlast>();
+            fx.blastEffect = blast;
+            fx.radius = kBombBaseRadius * spec.radiusFactor;
+            o.addComponent<DirectMoving>().speed = spec.speed;
+            o.addComponent<engine::Animation>().addClip(spinClip());
+        });
+    }
+    return out;
+}
+
+}  // namespace nebula

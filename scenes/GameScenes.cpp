@@ -1,0 +1,58 @@
+#include "scenes/GameScenes.h"
+
+#include <string>
+
+#include "core/DronesData.h"
+#include "core/GameManager.h"
+#include "core/PlayerPreference.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "scenes/GameManagerTemplate.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/LauncherMenu.h"
+#include "scenes/LauncherScene.h"
+#include "scenes/SplashScene.h"
+
+namespace nebula {
+
+namespace {
+
+constexpr int kGameplayScene = 2;
+
+// The menu music starts when the game manager does; a level started directly stops it
+// again in the same frame, as the menu does before it loads a level.
+class MenuMusicOff : public engine::Component {
+public:
+    void onStart() override {
+        if (GameManager* gm = GameManager::instance.get()) gm->MainMenuBGMPlay(false);
+        setEnabled(false);
+    }
+};
+
+}  // namespace
+
+void registerGameScenes(engine::Runtime& runtime) {
+    runtime.registerScene(0, "Splash", buildSplashScene);
+    runtime.registerScene(1, "MainMenu", buildLauncherScene);
+    runtime.registerScene(kGameplayScene, "Gameplay.", buildGameplayScene);
+}
+
+bool startLevelDirectly(engine::Runtime& runtime, int levelNo) {
+    if (!PlayerPreference::validLevel(levelNo)) {
+        engine::logError("Level number " + std::to_string(levelNo) + " is outside the levels 0 to 49.");
+        return false;
+    }
+    if (!runtime.hasScene(kGameplayScene)) {
+        engine::logError("The gameplay scene is not registered.");
+        return false;
+    }
+    const bool fresh = !GameManager::instance;
+    GameManager* gm = ensureGameManager(runtime);
+    if (!gm) return false;
+    if (fresh) gm->object().addComponent<MenuMusicOff>();
+    // The entry stays in the scene that is left; the game manager keeps its copy.
+    DronesData& entry = LauncherMenu::MakeHangarEntry(runtime);
+    return LauncherMenu::HandOverAndLoad(runtime, entry, levelNo);
+}
+
+}  // namespace nebula

@@ -1,0 +1,26 @@
+#include "scenes/SplashScene.h"
+
+#include "platform/engine/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/UiKit.h"
+
+namespace nebula {
+
+namespace {
+constexpr int kLauncherScene = 1;
+}
+
+void SplashForward::onStart() { runtime().loadScene(kLauncherScene); }
+
+void buildSplashScene(engine::Runtime& rt) {
+    rt.createObject("Main Camera").addComponent<engine::Camera>();
+    auto& canvas = rt.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<engine::RectTransform>().stretch();
+    ui::labelNode(rt, "Title", canvas, ui::anchor::kCenter, {0, 0}, {520, 60}, "NEBULA DRONES", 44,
+                  ui::colors::kAccent, engine::TextAlign::Center, true);
+    rt.createObject("Forward").addComponent<SplashForward>();
+}
+
+}  // namespace nebula
