@@ -46,21 +46,17 @@ SceneObject* Runtime::instantiate(const Template& tmpl) {
 }
 
 SceneObject* Runtime::instantiate(const Template& tmpl, Vec3 position, float rotation, SceneObject* parent) {
-    if (!tmpl) {
-        logError("Cannot instantiate: the template is not set.");
-        return nullptr;
-    }
-    beginBuild();
-    SceneObject& root = createObject(tmpl->name + "(Clone)");
-    if (tmpl->build) tmpl->build(root);
-    if (parent) root.setParent(parent, false);
-    root.transform().setPosition(position);
-    root.transform().setRotation(rotation);
-    endBuild();
-    return &root;
+    return instantiateAt(tmpl, parent, position, rotation, true);
 }
 
 SceneObject* Runtime::instantiate(const Template& tmpl, SceneObject* parent) {
+    return tmpl ? instantiateAt(tmpl, parent, tmpl->position, tmpl->rotation, false) : instantiate(tmpl);
+}
+
+// Runs the recipe, places the root and only then lets the hooks run, so onCreate sees the
+// template's values and its final place.
+SceneObject* Runtime::instantiateAt(const Template& tmpl, SceneObject* parent, Vec3 position, float rotation,
+                                    bool world) {
     if (!tmpl) {
         logError("Cannot instantiate: the template is not set.");
         return nullptr;
@@ -69,8 +65,13 @@ SceneObject* Runtime::instantiate(const Template& tmpl, SceneObject* parent) {
     SceneObject& root = createObject(tmpl->name + "(Clone)");
     if (tmpl->build) tmpl->build(root);
     if (parent) root.setParent(parent, false);
-    root.transform().setLocalPosition(tmpl->position);
-    root.transform().setLocalRotation(tmpl->rotation);
+    if (world) {
+        root.transform().setPosition(position);
+        root.transform().setRotation(rotation);
+    } else {
+        root.transform().setLocalPosition(position);
+        root.transform().setLocalRotation(rotation);
+    }
     endBuild();
     return &root;
 }

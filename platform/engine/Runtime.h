@@ -157,6 +157,7 @@ private:
     void doLoadScene(int index);
     void resume(RoutineState& state);
     SceneObject* copyTree(const SceneObject& source, SceneObject* parent, detail::CloneMap& map);
+    SceneObject* instantiateAt(const Template& tmpl, SceneObject* parent, Vec3 position, float rotation, bool world);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Ref<Component>> pendingCreate_;
