@@ -1,12 +1,19 @@
 #include "app/App.h"
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <ostream>
 #include <system_error>
 
+#include "app/AutoplayRun.h"
 #include "app/DemoScene.h"
 #include "app/FrameLoop.h"
 #include "app/WindowLoop.h"
+#include "core/PlayerPreference.h"
+#include "menus/PauseKeyHandler.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -14,6 +21,8 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameScenes.h"
 #include "scenes/ShowcaseScene.h"
 
 namespace nebula {
@@ -53,13 +62,50 @@ AppHooks demoHooks() {
 }
 
 int runApp(const Options& options) {
-    if (!options.showcase) return runApp(options, demoHooks());
+    if (!options.showcase) return runGame(options, std::cout);
     AppHooks hooks;
     hooks.setup = [](engine::Runtime& runtime, const Options&) {
         runtime.registerScene(0, "Showcase", buildShowcaseScene);
         runtime.loadScene(0);
     };
     return runApp(options, hooks);
+}
+
+int runGame(const Options& options, std::ostream& out) {
+    AppHooks hooks;
+    std::unique_ptr<AutoplayRun> run;
+    RunSummary summary;
+    hooks.setup = [&](engine::Runtime& runtime, const Options& opts) {
+        GameAssets::of(runtime);
+        registerGameScenes(runtime);
+        if (opts.autoplay || opts.power) {
+            AutoplayRun::Settings settings;
+            settings.autoplay = opts.autoplay;
+            settings.power = opts.power;
+            settings.capSeconds = FrameLoop::kAutoplayCapSeconds;
+            run = std::make_unique<AutoplayRun>(runtime, settings);
+        }
+        bool started = false;
+        if (opts.level) {
+            started = startLevelDirectly(runtime, *opts.level - 1);
+        } else if (opts.autoplay) {
+            // The bot plays where the player left off.
+            started = startLevelDirectly(runtime, PlayerPreference::levelNo());
+        }
+        if (!started) runtime.loadScene(0);
+    };
+    hooks.onFocusLost = [](engine::Runtime& runtime) { PauseKeyHandler::OnFocusLost(runtime); };
+    hooks.beforeStep = [&](engine::Runtime&) {
+        if (run) run->beforeStep();
+    };
+    hooks.stopWhen = [&](engine::Runtime&, bool headless) { return headless && options.autoplay && run && run->over(); };
+    hooks.afterRun = [&](engine::Runtime&) {
+        if (run) summary = run->summary();
+        run.reset();
+    };
+    const int code = runApp(options, hooks);
+    if (options.autoplay) out << summaryLine(summary) << std::endl;
+    return code;
 }
 
 int runApp(const Options& options, const AppHooks& hooks) {
@@ -69,6 +115,9 @@ int runApp(const Options& options, const AppHooks& hooks) {
     runtime.setService(std::make_shared<engine::Screen>());
     runtime.setService(std::make_shared<engine::TextureStore>());
     engine::Input::of(runtime);
+    // Sound card in a window; headless runs stay silent and repeatable.
+    const bool windowed = !options.headless && engine::SdlWindow::displayConfigured();
+    engine::AudioOutput audio(runtime, windowed ? std::make_unique<engine::SdlAudioDevice>() : nullptr);
 
     if (hooks.setup) hooks.setup(runtime, options);
     if (runtime.activeSceneIndex() < 0 && runtime.hasScene(0)) runtime.loadScene(0);
@@ -76,6 +125,9 @@ int runApp(const Options& options, const AppHooks& hooks) {
     // The window is opened after set-up: its first frame then already has pictures.
     auto window = openWindow(options);
     FrameLoop loop(runtime, options, window == nullptr);
+    if (hooks.beforeStep) loop.setBeforeStep([&] { hooks.beforeStep(runtime); });
+    const bool headless = window == nullptr;
+    if (hooks.stopWhen) loop.setStopWhen([&] { return hooks.stopWhen(runtime, headless); });
     if (window) {
         runWindowLoop(*window, runtime, loop, hooks);
     } else {

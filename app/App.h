@@ -14,6 +14,7 @@
 //     hooks.onFocusLost = [](engine::Runtime& rt) { pauseTheGame(rt); };
 //     return nebula::runApp(options, hooks);
 #include <functional>
+#include <iosfwd>
 
 #include "app/Options.h"
 
@@ -32,14 +33,23 @@ struct AppHooks {
     std::function<void(engine::Runtime&)> onFocusLost;
     // After the last frame, before the store's final flush.
     std::function<void(engine::Runtime&)> afterRun;
+    // Before each fixed step, before the input's frame begins (where the bot's finger goes in).
+    std::function<void(engine::Runtime&)> beforeStep;
+    // The run also ends when this returns true; headless tells which backend runs.
+    std::function<bool(engine::Runtime&, bool headless)> stopWhen;
 };
 
-// A tiny scene of its own, until the game's scenes are plugged in.
+// A tiny scene of its own, kept for tests of the app's frame loop.
 AppHooks demoHooks();
 
 // 0 on success; 1 when the run could not do what was asked (a screenshot not saved).
 int runApp(const Options& options, const AppHooks& hooks);
-// With the showcase when --showcase is given, else demoHooks().
+// The showcase when --showcase is given, else the game (see runGame).
 int runApp(const Options& options);
+// The game: scene 0 (the splash, then the launcher), or level --level N at once. With
+// --autoplay the bot plays (the saved current level when no --level is given); a headless
+// autoplay run ends a second after the result screen and writes summaryLine() as the last
+// line of `out`.
+int runGame(const Options& options, std::ostream& out);
 
 }  // namespace nebula
