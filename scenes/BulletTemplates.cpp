@@ -22,6 +22,7 @@ using engine::Color;
 // Enemy fire: slow enough to dodge, fast enough to matter.
 constexpr float kEnemyBulletSpeed = -5.5f;
 constexpr float kBossBulletSpeed = -4.2f;
+constexpr float kEnemyBulletScale = 1.5f;  // the picture is small; grown to read at a glance
 constexpr int kEnemyDamage = 1;  // any unshielded hit destroys the drone anyway
 constexpr float kHitboxShare = 0.55f;  // colliders cover the bright core of a bullet picture
 
@@ -51,9 +52,10 @@ engine::SpriteRenderer& bulletSprite(engine::SceneObject& o, const char* sprite,
     return r;
 }
 
-engine::Template enemyBullet(const char* name, const char* sprite, float speed) {
-    return engine::makeTemplate(name, [sprite, speed](engine::SceneObject& o) {
+engine::Template enemyBullet(const char* name, const char* sprite, float speed, float scale) {
+    return engine::makeTemplate(name, [sprite, speed, scale](engine::SceneObject& o) {
         o.tag = std::string(tags::kProjectile);
+        o.transform().setLocalScale({scale, scale, 1});  // the collider grows with it
         auto& r = bulletSprite(o, sprite, Color::white(), false);
         o.addComponent<engine::CircleCollider2D>(r.size().x * 0.5f * kHitboxShare).setIsTrigger(true);
         auto& p = o.addComponent<Projectile>();
@@ -91,8 +93,8 @@ engine::Template makePlayerBullet(const std::string& name, const PlayerShotLook&
 
 EnemyBulletTemplates makeEnemyBullets() {
     EnemyBulletTemplates t;
-    t.enemyBullet = enemyBullet("EnemyBullet", "bullet_enemy", kEnemyBulletSpeed);
-    t.bossBullet = enemyBullet("BossBullet", "bullet_boss", kBossBulletSpeed);
+    t.enemyBullet = enemyBullet("EnemyBullet", "bullet_enemy", kEnemyBulletSpeed, kEnemyBulletScale);
+    t.bossBullet = enemyBullet("BossBullet", "bullet_boss", kBossBulletSpeed, 1.0f);
     const engine::Template one = t.bossBullet;
     t.bossVolley = engine::makeTemplate("BossVolley", [one](engine::SceneObject& o) {
         o.addComponent<BulletSpread>().bullet = one;

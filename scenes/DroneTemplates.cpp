@@ -56,10 +56,9 @@ engine::AnimationClipPtr entryClip() {
     engine::AnimationClip clip;
     clip.name = "entry";
     clip.length = kEntrySeconds;
+    // Position only: the level flow may stop the clip at any moment (the tutorial does at
+    // once), and the pose it stops in must still be a whole, visible drone.
     clip.curve(engine::AnimProperty::PositionY, {{0, kDroneStart.y - kEntryRise}, {kEntrySeconds, kDroneStart.y}});
-    clip.curve(engine::AnimProperty::ScaleX, {{0, 0.5f}, {kEntrySeconds, 1}});
-    clip.curve(engine::AnimProperty::ScaleY, {{0, 0.5f}, {kEntrySeconds, 1}});
-    clip.curve(engine::AnimProperty::Alpha, {{0, 0}, {kEntrySeconds * 0.6f, 1}});
     return engine::makeClip(std::move(clip));
 }
 

@@ -28,7 +28,7 @@ constexpr int kBossSorting = 11;
 constexpr int kBossBarSorting = 5;  // under the HUD canvas
 
 // The boss's bar, at the top of the screen under the HUD strip (screen points).
-constexpr Vec2 kBarPosition{0, -112};
+constexpr Vec2 kBarPosition{0, -108};
 constexpr Vec2 kBarSize{360, 18};
 
 engine::Slider& bossBar(engine::SceneObject& boss) {
@@ -42,7 +42,7 @@ engine::Slider& bossBar(engine::SceneObject& boss) {
     auto& fillArea = ui::fill(rt, "Fill Area", bar, 4, 3, 4, 3);
     auto& fill = ui::fill(rt, "Fill", fillArea);
     ui::image(fill, "ui_white", engine::Color{1, 0.25f, 0.3f, 1});
-    ui::labelNode(rt, "Name", bar, ui::anchor::kTop, {0, 14}, {200, 20}, "BOSS", 16, ui::colors::kDanger,
+    ui::labelNode(rt, "Name", bar, ui::anchor::kBottom, {0, -14}, {200, 20}, "BOSS", 15, ui::colors::kDanger,
                   engine::TextAlign::Center, true);
 
     auto& slider = bar.addComponent<engine::Slider>();

@@ -25,6 +25,7 @@ constexpr float kPauseSize = 56;
 constexpr float kPipSize = 13;
 constexpr float kPipGap = 3;
 constexpr Vec2 kPipsCentre{-104, -58};
+const Color kDarkPip = Color::fromHtml("#727272").value_or(Color{0.45f, 0.45f, 0.45f, 1});  // as the level dims them
 constexpr float kBannerY = 120;        // above the screen centre
 constexpr Vec2 kBannerSize{540, 120};
 constexpr float kBombX = -40;          // from the right edge: the drone never flies there
@@ -80,16 +81,15 @@ void topStrip(engine::Runtime& rt, engine::SceneObject& hud, LevelManager& level
     for (int k = 0; k < kPipCount; ++k) {
         const float x = -rowWidth / 2 + kPipSize / 2 + static_cast<float>(k) * (kPipSize + kPipGap);
         auto& pip = ui::node(rt, "Pip" + std::to_string(k), pips, a::kCenter, {x, 0}, {kPipSize, kPipSize + 6});
-        ui::image(pip, "ui_pip", Color{0.447f, 0.447f, 0.447f, 1});
+        ui::image(pip, "ui_pip", kDarkPip);
     }
     level.bulletCount = &pips;
 }
 
 void waveBanner(engine::Runtime& rt, engine::SceneObject& hud, LevelManager& level) {
-    auto& panel = ui::node(rt, "WavePanel", hud, a::kCenter, {0, kBannerY}, kBannerSize);
-    auto& back = ui::fill(rt, "Back", panel, 0, 14, 0, 14);
-    ui::image(back, "ui_white", Color{0.02f, 0.04f, 0.12f, 0.55f});
-    back.addComponent<engine::CanvasGroup>().blocksRaycasts = false;
+    // The panel's own picture is its backdrop: its children are counted by the level flow.
+    auto& panel = ui::node(rt, "WavePanel", hud, a::kCenter, {0, kBannerY}, {kBannerSize.x, kBannerSize.y - 28});
+    ui::image(panel, "ui_white", Color{0.02f, 0.04f, 0.12f, 0.55f}).raycastTarget = false;
 
     // Child 0: the wave counter, which is also the "wave" picture of the banner.
     auto& wave = ui::fill(rt, "WaveImage", panel);
@@ -141,10 +141,11 @@ void bombButtons(engine::Runtime& rt, engine::SceneObject& hud, LevelManager& le
         buttonObject.addComponent<engine::Button>().onClick.addListener(level, [lm, perform] {
             if (lm) (lm.get()->*perform)();
         });
-        auto& badge = ui::node(rt, "CountBadge", buttonObject, a::kBottomRight, {-6, 8}, {28, 28});
+        auto& badge = ui::node(rt, "CountBadge", buttonObject, a::kBottomRight, {-12, 10}, {28, 28});
         ui::image(badge, "ui_pip", Color{1, 0.85f, 0.35f, 1});
-        level.PattyBurgerValuesText[i] =
-            &ui::label(badge, "0", 16, Color{0.1f, 0.05f, 0, 1}, engine::TextAlign::Center, true);
+        // The count sits on a child of the badge: the level flow shows and hides the text's parent.
+        level.PattyBurgerValuesText[i] = &ui::label(ui::fill(rt, "Count", badge), "0", 16, Color{0.1f, 0.05f, 0, 1},
+                                                    engine::TextAlign::Center, true);
         level.PattyBurgerButtons[i] = &buttonObject;
         badge.setActive(false);
         buttonObject.setActive(false);

@@ -55,7 +55,7 @@ std::vector<WaveSpec> buildSpecs() {
     s.push_back({"WallWave", 12, 8.0f, 0.28f, {44, 0.8f, 3.0f}, wallA, mirrored(wallA)});
     // A W across the screen.
     const std::vector<V> wA{{-4.4f, 8.4f}, {-4.2f, 6.6f}, {-3.3f, 6.0f}, {-2.7f, 5.05f}, {-2.1f, 4.11f},
-                            {-1.5f, 3.64f}, {-0.9f, 4.58f}, {-0.3f, 5.53f}};
+                            {-1.5f, 3.64f}, {-0.9f, 4.58f}, {-0.4f, 5.37f}};
     s.push_back({"WWave", 12, 8.5f, 0.25f, {48, 0.7f, 2.8f}, wA, mirrored(wA)});
     return s;
 }
