@@ -29,18 +29,18 @@ constexpr const char* kPlasma = "bullet_player_power";
 // Faster drones fire lighter lasers; heavy ones slower plasma that hits twice as hard.
 // clang-format off
 constexpr std::array<DroneSpec, kDroneTemplateCount> kDrones{{
-    {"Sparrow", 2.0f, {0, 0.55f, 0}, {0.32f, 0.20f, 0}, {0.42f, -0.22f, 0}, {kLaser, 1, 15, {0.55f, 0.9f, 1}}, {0.62f, 0.78f}, -0.5f},
-    {"Kestrel", 2.3f, {0, 0.58f, 0}, {0.42f, 0.12f, 0}, {0.50f, -0.25f, 0}, {kLaser, 1, 16, {1, 0.55f, 0.85f}}, {0.66f, 0.80f}, -0.52f},
-    {"Hornet",  2.6f, {0, 0.52f, 0}, {0.26f, 0.30f, 0}, {0.36f, -0.18f, 0}, {kLaser, 1, 17, {0.6f, 1, 0.5f}}, {0.56f, 0.76f}, -0.48f},
-    {"Falcon",  1.6f, {0, 0.56f, 0}, {0.40f, 0.18f, 0}, {0.48f, -0.20f, 0}, {kPlasma, 2, 13, {1, 0.7f, 0.35f}}, {0.68f, 0.80f}, -0.5f},
-    {"Manta",   2.8f, {0, 0.48f, 0}, {0.52f, 0.05f, 0}, {0.55f, -0.30f, 0}, {kLaser, 1, 16, {0.75f, 0.6f, 1}}, {0.80f, 0.66f}, -0.45f},
-    {"Wasp",    3.0f, {0, 0.60f, 0}, {0.30f, 0.26f, 0}, {0.40f, -0.22f, 0}, {kLaser, 1, 18, {1, 0.9f, 0.4f}}, {0.58f, 0.80f}, -0.52f},
-    {"Raven",   1.8f, {0, 0.55f, 0}, {0.45f, 0.15f, 0}, {0.50f, -0.28f, 0}, {kPlasma, 2, 14, {0.4f, 1, 0.9f}}, {0.70f, 0.80f}, -0.5f},
-    {"Viper",   3.2f, {0, 0.62f, 0}, {0.36f, 0.22f, 0}, {0.44f, -0.24f, 0}, {kLaser, 1, 18, {1, 0.45f, 0.4f}}, {0.62f, 0.82f}, -0.55f},
-    {"Titan",   2.0f, {0, 0.50f, 0}, {0.55f, 0.10f, 0}, {0.58f, -0.30f, 0}, {kPlasma, 2, 13, {0.5f, 0.7f, 1}}, {0.82f, 0.78f}, -0.5f},
-    {"Phantom", 3.4f, {0, 0.58f, 0}, {0.40f, 0.20f, 0}, {0.48f, -0.22f, 0}, {kLaser, 1, 19, {1, 0.5f, 1}}, {0.64f, 0.80f}, -0.52f},
-    {"Nova",    2.4f, {0, 0.56f, 0}, {0.48f, 0.16f, 0}, {0.54f, -0.26f, 0}, {kPlasma, 2, 15, {1, 1, 1}}, {0.72f, 0.80f}, -0.5f},
-    {"Zenith",  2.8f, {0, 0.62f, 0}, {0.44f, 0.24f, 0}, {0.52f, -0.24f, 0}, {kPlasma, 2, 16, {1, 0.85f, 0.3f}}, {0.70f, 0.84f}, -0.55f},
+    {"Sparrow", 2.0f, {0, 0.55f, 0}, {0.32f, 0.20f, 0}, {0.42f, -0.22f, 0}, {kLaser, 1, 15, {0.55f, 0.9f, 1}}, {0.52f, 0.65f}, -0.5f},
+    {"Kestrel", 2.3f, {0, 0.58f, 0}, {0.42f, 0.12f, 0}, {0.50f, -0.25f, 0}, {kLaser, 1, 16, {1, 0.55f, 0.85f}}, {0.55f, 0.67f}, -0.52f},
+    {"Hornet",  2.6f, {0, 0.52f, 0}, {0.26f, 0.30f, 0}, {0.36f, -0.18f, 0}, {kLaser, 1, 17, {0.6f, 1, 0.5f}}, {0.47f, 0.63f}, -0.48f},
+    {"Falcon",  1.6f, {0, 0.56f, 0}, {0.40f, 0.18f, 0}, {0.48f, -0.20f, 0}, {kPlasma, 2, 13, {1, 0.7f, 0.35f}}, {0.57f, 0.67f}, -0.5f},
+    {"Manta",   2.8f, {0, 0.48f, 0}, {0.52f, 0.05f, 0}, {0.55f, -0.30f, 0}, {kLaser, 1, 16, {0.75f, 0.6f, 1}}, {0.67f, 0.55f}, -0.45f},
+    {"Wasp",    3.0f, {0, 0.60f, 0}, {0.30f, 0.26f, 0}, {0.40f, -0.22f, 0}, {kLaser, 1, 18, {1, 0.9f, 0.4f}}, {0.48f, 0.67f}, -0.52f},
+    {"Raven",   1.8f, {0, 0.55f, 0}, {0.45f, 0.15f, 0}, {0.50f, -0.28f, 0}, {kPlasma, 2, 14, {0.4f, 1, 0.9f}}, {0.58f, 0.67f}, -0.5f},
+    {"Viper",   3.2f, {0, 0.62f, 0}, {0.36f, 0.22f, 0}, {0.44f, -0.24f, 0}, {kLaser, 1, 18, {1, 0.45f, 0.4f}}, {0.52f, 0.68f}, -0.55f},
+    {"Titan",   2.0f, {0, 0.50f, 0}, {0.55f, 0.10f, 0}, {0.58f, -0.30f, 0}, {kPlasma, 2, 13, {0.5f, 0.7f, 1}}, {0.68f, 0.65f}, -0.5f},
+    {"Phantom", 3.4f, {0, 0.58f, 0}, {0.40f, 0.20f, 0}, {0.48f, -0.22f, 0}, {kLaser, 1, 19, {1, 0.5f, 1}}, {0.53f, 0.67f}, -0.52f},
+    {"Nova",    2.4f, {0, 0.56f, 0}, {0.48f, 0.16f, 0}, {0.54f, -0.26f, 0}, {kPlasma, 2, 15, {1, 1, 1}}, {0.60f, 0.67f}, -0.5f},
+    {"Zenith",  2.8f, {0, 0.62f, 0}, {0.44f, 0.24f, 0}, {0.52f, -0.24f, 0}, {kPlasma, 2, 16, {1, 0.85f, 0.3f}}, {0.58f, 0.70f}, -0.55f},
 }};
 // clang-format on
 
@@ -131,7 +131,9 @@ engine::Template droneTemplate(int number, const DroneSpec& spec, const EffectTe
 
             o.addComponent<PlayerMoving>();
             o.addComponent<engine::Animation>().addClip(entryClip());
-            o.addComponent<engine::BoxCollider2D>(spec.hitbox).setIsTrigger(true);
+            const engine::Vec2 picture = o.getComponent<engine::SpriteRenderer>()->size();
+            o.addComponent<engine::BoxCollider2D>(engine::Vec2{picture.x * spec.hitboxShare.x, picture.y * spec.hitboxShare.y})
+                .setIsTrigger(true);
 
             auto& leftShip = rt.createObject("LeftShip", &o);
             leftShip.transform().setLocalPosition({-kHelperOffset.x, kHelperOffset.y, 0});

@@ -18,7 +18,7 @@ struct DroneSpec {
     engine::Vec3 rightGun;
     engine::Vec3 rightDownGun;
     PlayerShotLook shot;
-    engine::Vec2 hitbox;            // box collider, world units
+    engine::Vec2 hitboxShare;       // box collider as a share of the picture (the hull, not the wings' tips)
     float thrusterY;                // where the engine glow sits
 };
 

@@ -52,7 +52,7 @@ engine::Slider& volumeSlider(engine::Runtime& rt, engine::SceneObject& parent, V
     auto& fill = ui::fill(rt, "Fill", fillArea);
     ui::image(fill, "ui_white", c::kAccent);
     auto& handleArea = ui::fill(rt, "Handle Area", o, 14, 0, 14, 0);
-    auto& handle = ui::node(rt, "Handle", handleArea, a::kCenter, {0, 0}, {40, 40});
+    auto& handle = ui::node(rt, "Handle", handleArea, a::kCenter, {0, 0}, {40, 14});  // the slider stretches it to the bar
     ui::image(handle, "ui_slider_knob");
     auto& slider = o.addComponent<engine::Slider>();
     slider.minValue = kVolumeMinDb;

@@ -2,6 +2,7 @@
 // is wired, the HUD matches what the level expects, and levels run headless without an error.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/GameManager.h"
@@ -12,6 +13,7 @@
 #include "level/LevelManager.h"
 #include "level/Player.h"
 #include "level/PlayerShooting.h"
+#include "level/Projectile.h"
 #include "level/RepeatingBackground.h"
 #include "menus/LevelWinFailHandler.h"
 #include "menus/PauseHandler.h"
@@ -196,6 +198,26 @@ TEST_F(GameplaySceneTest, BombButtonsThrowTheirBombFromTheCentralGun) {
     EXPECT_EQ(lm.PattyBurgersValues[0], 0);
     EXPECT_FALSE(lm.PattyBurgerButtons[0]->activeInHierarchy());
     EXPECT_NE(rt.find("PattyBomb(Clone)"), nullptr);
+    EXPECT_EQ(log.errorCount(), 0) << errors();
+}
+
+TEST_F(GameplaySceneTest, HelperDronesFlyBesideTheDroneAndShoot) {
+    LevelManager& lm = start(1);
+    ASSERT_TRUE(nebula::AssistantDroneController::instance);
+    nebula::AssistantDroneController::instance->SpawnDrones();
+    auto helpers = rt.findWithTag("HelperDrone");
+    ASSERT_EQ(helpers.size(), 2u);
+    const engine::Vec3 drone = lm.selectedDrone->transform().position();
+    for (engine::SceneObject* h : helpers) {
+        EXPECT_EQ(h->parent(), lm.selectedDrone.get());
+        EXPECT_NEAR(std::abs(h->transform().position().x - drone.x), 1.05f, 1e-3);
+    }
+    EXPECT_LT(helpers[0]->transform().position().x * helpers[1]->transform().position().x, 0.0f);  // one each side
+    const auto before = rt.findComponents<nebula::Projectile>().size();
+    rt.runSeconds(1);
+    EXPECT_GT(rt.findComponents<nebula::Projectile>().size(), before);
+    rt.runSeconds(20);
+    EXPECT_TRUE(rt.findWithTag("HelperDrone").empty());  // gone after their time
     EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
