@@ -84,6 +84,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactTable;
 
     ShapeKind kind_ = ShapeKind::Box;
     Vec2 offset_{};
@@ -92,6 +93,7 @@ private:
     int proxy_ = -1;  // index in the world's live list, -1 while not taking part
     int contactCount_ = 0;
     std::uint32_t sequence_ = 0;
+    std::uint32_t firstContact_ = 0xffffffffu;  // the table's chain of this collider's contacts
 };
 
 }  // namespace engine

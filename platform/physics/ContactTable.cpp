@@ -1,6 +1,52 @@
 #include "platform/physics/ContactTable.h"
 
+#include "platform/physics/Collider2D.h"
+
 namespace engine {
+
+std::uint32_t ContactTable::headOf(const Collider2D* collider) { return collider->firstContact_; }
+
+void ContactTable::setHead(Collider2D* collider, std::uint32_t node) { collider->firstContact_ = node; }
+
+void ContactTable::link(std::size_t index) {
+    Links& l = links_[index];
+    for (std::uint32_t side = 0; side < 2; ++side) {
+        Collider2D* owner = side ? contacts_[index].b : contacts_[index].a;
+        l.prev[side] = l.next[side] = kNone;
+        if (!owner) continue;  // the table alone, without colliders (its tests)
+        const std::uint32_t node = static_cast<std::uint32_t>(index << 1) | side;
+        const std::uint32_t head = headOf(owner);
+        l.next[side] = head;
+        if (head != kNone) links_[head >> 1].prev[head & 1] = node;
+        setHead(owner, node);
+    }
+}
+
+void ContactTable::unlink(std::size_t index) {
+    const Links& l = links_[index];
+    for (std::uint32_t side = 0; side < 2; ++side) {
+        Collider2D* owner = side ? contacts_[index].b : contacts_[index].a;
+        if (!owner) continue;
+        const std::uint32_t p = l.prev[side], n = l.next[side];
+        if (p != kNone) links_[p >> 1].next[p & 1] = n;
+        else setHead(owner, n);
+        if (n != kNone) links_[n >> 1].prev[n & 1] = p;
+    }
+}
+
+void ContactTable::relink(std::size_t from, std::size_t to) {
+    const Links& l = links_[from];
+    for (std::uint32_t side = 0; side < 2; ++side) {
+        Collider2D* owner = side ? contacts_[from].b : contacts_[from].a;
+        if (!owner) continue;
+        const std::uint32_t node = static_cast<std::uint32_t>(to << 1) | side;
+        const std::uint32_t p = l.prev[side], n = l.next[side];
+        if (p != kNone) links_[p >> 1].next[p & 1] = node;
+        else setHead(owner, node);
+        if (n != kNone) links_[n >> 1].prev[n & 1] = node;
+    }
+    links_[to] = links_[from];
+}
 
 std::uint32_t ContactTable::findSlot(std::uint64_t key) const {
     if (slots_.empty()) return kNone;
@@ -23,10 +69,13 @@ bool ContactTable::touch(std::uint64_t key, Collider2D* a, Collider2D* b, std::u
     }
     slots_[h] = static_cast<std::uint32_t>(contacts_.size());
     contacts_.push_back({key, a, b, step});
+    links_.emplace_back();
+    link(contacts_.size() - 1);
     return true;
 }
 
 void ContactTable::removeAt(std::size_t index) {
+    unlink(index);
     std::size_t hole = findSlot(contacts_[index].key);
     slots_[hole] = kNone;
     // Shift later entries of the probe run back so lookups never stop at the hole.
@@ -41,10 +90,12 @@ void ContactTable::removeAt(std::size_t index) {
     const std::size_t last = contacts_.size() - 1;
     if (index != last) {
         const std::uint32_t moved = findSlot(contacts_[last].key);
+        relink(last, index);
         contacts_[index] = contacts_[last];
         slots_[moved] = static_cast<std::uint32_t>(index);
     }
     contacts_.pop_back();
+    links_.pop_back();
 }
 
 void ContactTable::grow() {
@@ -59,8 +110,21 @@ void ContactTable::grow() {
 }
 
 void ContactTable::clear() {
+    releaseColliders();
     contacts_.clear();
+    links_.clear();
     slots_.assign(slots_.size(), kNone);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void ContactTable::releaseColliders() {
+    for (const Contact& c : contacts_) {
+        if (c.a) setHead(c.a, kNone);
+        if (c.b) setHead(c.b, kNone);
+    }
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The set of touching collider pairs, keyed by the pair's two registration numbers, with the
 // step in which each pair was last seen. Open addressing over reused arrays: no allocation once
-// the table has grown to the scene's size.
+// the table has grown to the scene's size. Each collider's contacts are also chained through the
+// table, so removing one collider's contacts costs its own contacts, not the whole table's.
 #include <cstdint>
 #include <vector>
 
@@ -44,21 +45,18 @@ public:
             removeAt(i);
         }
     }
-    // Removes the contacts of one collider (it has `count` of them), calling gone(contact) after.
+    // Removes the contacts of one collider, calling gone(contact) after each.
     template <class Gone>
-    void removeAllOf(const Collider2D* collider, int count, Gone&& gone) {
-        for (std::size_t i = 0; i < contacts_.size() && count > 0;) {
-            const Contact c = contacts_[i];
-            if (c.a != collider && c.b != collider) {
-                ++i;
-                continue;
-            }
-            removeAt(i);
-            --count;
+    void removeAllOf(Collider2D* collider, Gone&& gone) {
+        for (std::uint32_t node = headOf(collider); node != kNone; node = headOf(collider)) {
+            const Contact c = contacts_[node >> 1];
+            removeAt(node >> 1);
             gone(c);
         }
     }
     void clear();
+    // Lets go of every collider without touching the table (the world is going away).
+    void releaseColliders();
 
 private:
     static constexpr std::uint32_t kNone = 0xffffffffu;
@@ -72,7 +70,20 @@ private:
     void removeAt(std::size_t index);
     void grow();
 
+    // A node is one side of a contact: (contact index << 1) | side, side 0 for a, 1 for b.
+    struct Links {
+        std::uint32_t prev[2];
+        std::uint32_t next[2];
+    };
+    static std::uint32_t headOf(const Collider2D* collider);
+    static void setHead(Collider2D* collider, std::uint32_t node);
+    void link(std::size_t index);
+    void unlink(std::size_t index);
+    // The contact at `from` now lives at `to`: its neighbours and its colliders follow.
+    void relink(std::size_t from, std::size_t to);
+
     std::vector<Contact> contacts_;
+    std::vector<Links> links_;  // beside contacts_, same index
     std::vector<std::uint32_t> slots_;  // index into contacts_, or kNone
     std::size_t mask_ = 0;
 };

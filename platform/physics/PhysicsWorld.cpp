@@ -22,6 +22,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime) {}
 PhysicsWorld::~PhysicsWorld() {
     runtime_->removeSystem(this);
     for (Proxy& p : proxies_) p.collider->proxy_ = -1;
+    contacts_.releaseColliders();
     for (const auto& c : contacts_.contacts()) {
         c.a->contactCount_ = 0;
         c.b->contactCount_ = 0;
@@ -83,7 +84,7 @@ void PhysicsWorld::forgetCollider(Collider2D& c) {
     // without a destroy request, or outside a frame), where handlers would run amid teardown.
     const bool tell = runtime_->inFrame() && dying(c.object());
     std::vector<Event> leaves;
-    contacts_.removeAllOf(&c, c.contactCount_, [&](const ContactTable::Contact& k) {
+    contacts_.removeAllOf(&c, [&](const ContactTable::Contact& k) {
         Collider2D* other = k.a == &c ? k.b : k.a;
         --other->contactCount_;
         --c.contactCount_;
@@ -103,7 +104,7 @@ void PhysicsWorld::forgetCollider(Collider2D& c) {
 void PhysicsWorld::dropCollider(Collider2D& c) {
     removeCollider(c);
     if (c.contactCount_ > 0) {
-        contacts_.removeAllOf(&c, c.contactCount_, [&](const ContactTable::Contact& k) {
+        contacts_.removeAllOf(&c, [&](const ContactTable::Contact& k) {
             Collider2D* other = k.a == &c ? k.b : k.a;
             --other->contactCount_;
         });
