@@ -10,9 +10,47 @@ namespace {
 constexpr float kLargeCells = 32;
 }  // namespace
 
-void BroadPhaseGrid::clear() { items_.clear(); }
+void BroadPhaseGrid::clear() {
+    items_.clear();
+    groups_.clear();
+}
 
-void BroadPhaseGrid::add(std::uint32_t id, const Bounds2D& bounds) { items_.push_back({bounds, id, 0, 0, 0, 0}); }
+void BroadPhaseGrid::add(std::uint32_t id, const Bounds2D& bounds, std::uint16_t category, std::uint16_t mask) {
+    std::uint32_t group = 0;
+    while (group < groups_.size() && (groups_[group].category != category || groups_[group].mask != mask)) ++group;
+    if (group == groups_.size()) groups_.push_back({category, mask});
+    items_.push_back({bounds, id, 0, 0, 0, 0, group});
+}
+
+void BroadPhaseGrid::notePairs(std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint32_t b1, std::size_t cell,
+                               std::size_t& found) const {
+    const bool same = a0 == b0;
+    const std::size_t na = a1 - a0, nb = b1 - b0;
+    const std::size_t most = same ? na * (na - 1) / 2 : na * nb;
+    if (found + most > found_.size()) found_.resize((found + most) * 2);
+    Found* out = found_.data();
+    const auto c = static_cast<std::uint32_t>(cell);
+    if (same) {
+        // One run keeps the order of adding.
+        for (std::uint32_t i = a0; i + 1 < a1; ++i) {
+            const Bounds2D& a = items_[cells_[i]].bounds;
+            for (std::uint32_t j = i + 1; j < a1; ++j) {
+                out[found] = {cells_[i], cells_[j], c};
+                found += overlap(a, items_[cells_[j]].bounds);
+            }
+        }
+        return;
+    }
+    for (std::uint32_t i = a0; i < a1; ++i) {
+        const std::uint32_t ia = cells_[i];
+        const Bounds2D& a = items_[ia].bounds;
+        for (std::uint32_t j = b0; j < b1; ++j) {
+            const std::uint32_t ib = cells_[j];
+            out[found] = {ia < ib ? ia : ib, ia < ib ? ib : ia, c};
+            found += overlap(a, items_[ib].bounds);
+        }
+    }
+}
 
 int BroadPhaseGrid::cellX(float x) const {
     const float f = (x - originX_) * inv_;
@@ -45,6 +83,20 @@ void BroadPhaseGrid::build() {
             maxX = std::max(maxX, b.max.x), maxY = std::max(maxY, b.max.y);
         }
         small_.push_back(i);
+    }
+    const std::size_t groupCount = groups_.size();
+    accept_.resize(groupCount * groupCount);
+    for (std::size_t g = 0; g < groupCount; ++g)
+        for (std::size_t h = 0; h < groupCount; ++h)
+            accept_[g * groupCount + h] = (groups_[g].category & groups_[h].mask) && (groups_[h].category & groups_[g].mask);
+    if (groupCount > 1) {
+        // Each cell then holds its items in runs of one group, in the order of adding within each.
+        groupStart_.assign(groupCount + 1, 0);
+        for (std::uint32_t s : small_) ++groupStart_[items_[s].group + 1];
+        for (std::size_t g = 0; g < groupCount; ++g) groupStart_[g + 1] += groupStart_[g];
+        byGroup_.resize(small_.size());
+        for (std::uint32_t s : small_) byGroup_[groupStart_[items_[s].group]++] = s;
+        small_.swap(byGroup_);
     }
     // Size the grid to the shapes; far-flung shapes make the cells coarser, never the grid huge.
     const double maxCells = std::max<double>(64, 4.0 * static_cast<double>(small_.size()));

@@ -2,7 +2,9 @@
 // Uniform grid broad phase: bins bounds into square cells and reports every pair of bounds
 // that overlap, once. Rebuilt each step into reused arrays, so a steady scene allocates nothing.
 // Bounds much larger than a cell (a screen-sized boundary box) skip the grid and are paired
-// with everything by a plain bounds test.
+// with everything by a plain bounds test. Each bounds may carry a collision filter (category
+// and mask, see Collider2D): pairs the filter refuses are never tested, so a crowd of shapes
+// that ignore each other (bullets) costs what its pairs with the rest cost.
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +18,7 @@ public:
     void setCellSize(float size) { cellSize_ = size > 1e-3f ? size : 1e-3f; }
 
     void clear();
-    void add(std::uint32_t id, const Bounds2D& bounds);
+    void add(std::uint32_t id, const Bounds2D& bounds, std::uint16_t category = 1, std::uint16_t mask = 0xffff);
     // Bins everything added since clear().
     void build();
     // Calls f(idA, idB) for each pair of added bounds that overlap (edges touching count),
@@ -34,10 +36,19 @@ private:
         Bounds2D bounds;
         std::uint32_t id;
         std::int32_t x0, y0, x1, y1;  // cell range, clamped to the grid
+        std::uint32_t group;          // index in groups_
+    };
+    struct Group {
+        std::uint16_t category, mask;
     };
 
     int cellX(float x) const;
     int cellY(float y) const;
+    bool accepts(std::uint32_t g, std::uint32_t h) const { return accept_[g * groups_.size() + h] != 0; }
+    // Notes the overlapping pairs between items slots [a0, a1) and [b0, b1) of cells_ (the
+    // same range: each pair within it once).
+    void notePairs(std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint32_t b1, std::size_t cell,
+                   std::size_t& found) const;
 
     float cellSize_ = 2.0f;  // measured: 1.75 to 2.5 do best on bullets and 1 x 1 enemies
     float originX_ = 0, originY_ = 0, inv_ = 1;
@@ -46,7 +57,11 @@ private:
     std::vector<std::uint32_t> large_;   // indices into items_
     std::vector<std::uint32_t> small_;   // indices into items_
     std::vector<std::uint32_t> start_;   // per cell: first slot in cells_ (counting sort)
-    std::vector<std::uint32_t> cells_;   // item indices grouped by cell
+    std::vector<std::uint32_t> cells_;   // item indices grouped by cell, by filter group within it
+    std::vector<Group> groups_;          // the distinct filters added since clear()
+    std::vector<std::uint8_t> accept_;   // groups x groups: whether the two filters let a pair be
+    std::vector<std::uint32_t> byGroup_; // scratch for ordering small_ by group
+    std::vector<std::uint32_t> groupStart_;
     struct Found {
         std::uint32_t a, b, cell;
     };
@@ -59,19 +74,28 @@ void BroadPhaseGrid::forEachPair(F&& f) const {
     // moving shapes overlap is a coin toss for the branch predictor), then report them.
     std::size_t found = 0;
     std::size_t cell = 0;
+    const bool oneGroup = groups_.size() <= 1;
     for (int cy = 0; cy < ny_; ++cy) {
         for (int cx = 0; cx < nx_; ++cx, ++cell) {
             const std::uint32_t begin = start_[cell], end = start_[cell + 1];
             if (end - begin < 2) continue;
-            const std::size_t most = static_cast<std::size_t>(end - begin) * (end - begin - 1) / 2;
-            if (found + most > found_.size()) found_.resize((found + most) * 2);
-            Found* out = found_.data();
-            for (std::uint32_t i = begin; i + 1 < end; ++i) {
-                const Bounds2D& a = items_[cells_[i]].bounds;
-                for (std::uint32_t j = i + 1; j < end; ++j) {
-                    out[found] = {cells_[i], cells_[j], static_cast<std::uint32_t>(cell)};
-                    found += overlap(a, items_[cells_[j]].bounds);
+            if (oneGroup) {
+                if (accepts(0, 0)) notePairs(begin, end, begin, end, cell, found);
+                continue;
+            }
+            // Items of a cell sit in runs of one filter group; pair up the runs that accept each other.
+            for (std::uint32_t r = begin; r < end;) {
+                const std::uint32_t g = items_[cells_[r]].group;
+                std::uint32_t rEnd = r + 1;
+                while (rEnd < end && items_[cells_[rEnd]].group == g) ++rEnd;
+                for (std::uint32_t s = r; s < end;) {
+                    const std::uint32_t h = items_[cells_[s]].group;
+                    std::uint32_t sEnd = s + 1;
+                    while (sEnd < end && items_[cells_[sEnd]].group == h) ++sEnd;
+                    if (accepts(g, h)) notePairs(r, rEnd, s, sEnd, cell, found);
+                    s = sEnd;
                 }
+                r = rEnd;
             }
         }
     }
@@ -93,11 +117,11 @@ void BroadPhaseGrid::forEachPair(F&& f) const {
         const Item& a = items_[large_[k]];
         for (std::size_t m = k + 1; m < large_.size(); ++m) {
             const Item& b = items_[large_[m]];
-            if (overlap(a.bounds, b.bounds)) f(a.id, b.id);
+            if (accepts(a.group, b.group) && overlap(a.bounds, b.bounds)) f(a.id, b.id);
         }
         for (std::uint32_t s : small_) {
             const Item& b = items_[s];
-            if (overlap(a.bounds, b.bounds)) {
+            if (accepts(a.group, b.group) && overlap(a.bounds, b.bounds)) {
                 if (large_[k] < s) f(a.id, b.id);
                 else f(b.id, a.id);
             }

@@ -11,7 +11,8 @@
 namespace engine {
 
 Collider2D::Collider2D(const Collider2D& other)
-    : Component(other), kind_(other.kind_), offset_(other.offset_), isTrigger_(other.isTrigger_) {}
+    : Component(other), kind_(other.kind_), offset_(other.offset_), isTrigger_(other.isTrigger_),
+      category_(other.category_), mask_(other.mask_) {}
 
 Collider2D::~Collider2D() {
     // Normally onDisable and onDestroy have already let go; this covers odd teardowns quietly.
@@ -20,6 +21,12 @@ Collider2D::~Collider2D() {
 
 void Collider2D::setOffset(Vec2 offset) {
     offset_ = offset;
+    shapeChanged();
+}
+
+void Collider2D::setCollisionFilter(std::uint16_t category, std::uint16_t mask) {
+    category_ = category;
+    mask_ = mask;
     shapeChanged();
 }
 

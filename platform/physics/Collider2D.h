@@ -56,6 +56,16 @@ public:
     bool isTrigger() const { return isTrigger_; }
     void setIsTrigger(bool trigger) { isTrigger_ = trigger; }
 
+    // Which pairs may touch at all (opt-in; by default every pair does): two colliders make a
+    // contact only when each one's category has a bit in the other's mask. Lets a scene skip
+    // pairs that no rule of its own reads, such as two bullets. A pair that a new filter
+    // excludes ends at the next step like any contact that stops touching. Overlap queries
+    // ignore the filter.
+    static constexpr std::uint16_t kAllCategories = 0xffff;
+    std::uint16_t category() const { return category_; }
+    std::uint16_t mask() const { return mask_; }
+    void setCollisionFilter(std::uint16_t category, std::uint16_t mask);
+
     // The body on this object or the nearest parent that has one.
     Rigidbody2D* attachedRigidbody() const;
 
@@ -89,6 +99,8 @@ private:
     ShapeKind kind_ = ShapeKind::Box;
     Vec2 offset_{};
     bool isTrigger_ = false;
+    std::uint16_t category_ = 1;
+    std::uint16_t mask_ = kAllCategories;
     PhysicsWorld* world_ = nullptr;
     int proxy_ = -1;  // index in the world's live list, -1 while not taking part
     int contactCount_ = 0;

@@ -168,6 +168,8 @@ void PhysicsWorld::updateShapes() {
             continue;
         }
         if (p.dirty) {
+            p.category = p.collider->category_;
+            p.mask = p.collider->mask_;
             p.kind = p.collider->kind_;
             p.offset = p.collider->offset_;
             p.localHalf = p.collider->localHalf();
@@ -239,7 +241,7 @@ void PhysicsWorld::step(Runtime& runtime) {
 
     grid_.clear();
     for (std::uint32_t i = 0; i < proxies_.size(); ++i)
-        if (!proxies_[i].frozen) grid_.add(i, proxies_[i].sweptBounds);
+        if (!proxies_[i].frozen) grid_.add(i, proxies_[i].sweptBounds, proxies_[i].category, proxies_[i].mask);
     grid_.build();
     grid_.forEachPair([this](std::uint32_t i, std::uint32_t j) { testPair(i, j); });
 

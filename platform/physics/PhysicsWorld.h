@@ -85,6 +85,8 @@ private:
         bool frozen = false;        // destruction pending: no new contacts, open ones kept
         bool fresh = true;          // no earlier position to sweep from
         bool dirty = true;          // shape settings changed
+        std::uint16_t category = 1;  // the collider's filter, copied with its settings
+        std::uint16_t mask = Collider2D::kAllCategories;
         Collider2D* collider = nullptr;
         SceneObject* object = nullptr;
 
