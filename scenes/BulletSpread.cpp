@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/PlayerPreference.h"
+#include "level/DirectMoving.h"
 #include "level/Player.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -10,6 +12,25 @@
 #include "platform/engine/Time.h"
 
 namespace nebula {
+
+const std::vector<BulletSpread::PlanetShot>& BulletSpread::PlanetShots() {
+    // Planets 1 to 5: the enemies' fire is what makes later planets harder to survive.
+    static const std::vector<PlanetShot> shots{
+        {Pattern::Fan, 1, 0, 1.0f},
+        {Pattern::Aimed, 1, 0, 1.05f},
+        {Pattern::Fan, 2, 14, 1.1f},
+        {Pattern::Aimed, 3, 11, 1.15f},
+        {Pattern::Aimed, 4, 10, 1.25f},
+    };
+    return shots;
+}
+
+const BulletSpread::PlanetShot& BulletSpread::PlanetShotFor(int levelNo) {
+    const auto& shots = PlanetShots();
+    const int planet = levelNo < 0 ? 0 : levelNo / 10;
+    const int last = static_cast<int>(shots.size()) - 1;
+    return shots[static_cast<std::size_t>(planet > last ? last : planet)];
+}
 
 BulletSpread::Pattern BulletSpread::PatternAt(double sceneTime, float seconds) {
     if (seconds <= 0) return Pattern::Fan;
@@ -58,10 +79,22 @@ void BulletSpread::onStart() {
         return;
     }
     const engine::Vec3 here = transform().position();
-    const Pattern pattern = PatternAt(time().time, patternSeconds);
     const float aim = Player::instance ? AimAngle(here, Player::instance->transform().position()) : 0.0f;
-    for (float angle : Angles(pattern, fanCount, fanArc, aimedCount, aimedSpacing, ringCount, aim))
-        runtime().instantiate(bullet, here, angle);
+    std::vector<float> angles;
+    float speedScale = 1;
+    if (byPlanet) {
+        const PlanetShot& shot = PlanetShotFor(PlayerPreference::levelNo());
+        const float arc = shot.spread * static_cast<float>(shot.count - 1);
+        angles = Angles(shot.pattern, shot.count, arc, shot.count, shot.spread, 0, aim);
+        speedScale = shot.speedScale;
+    } else {
+        angles = Angles(PatternAt(time().time, patternSeconds), fanCount, fanArc, aimedCount, aimedSpacing, ringCount,
+                        aim);
+    }
+    for (float angle : angles) {
+        engine::SceneObject* b = runtime().instantiate(bullet, here, angle);
+        if (auto* mover = b ? b->getComponent<DirectMoving>() : nullptr) mover->speed *= speedScale;
+    }
     runtime().destroy(&object());
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// A boss volley: where it appears it fires one pattern of bullets (a fan, an aimed burst or
-// a ring, taking turns every few seconds of scene time so the fight can be learned), then goes.
+// A volley: where it appears it fires one pattern of bullets, then goes. The boss's takes turns
+// between a fan, an aimed burst and a ring every few seconds of scene time, so the fight can
+// be learned; an ordinary enemy's grows with the planet of the level (one straight shot on
+// the first planet, an aimed fan of four on the last).
 #include "platform/engine/Component.h"
 #include "platform/engine/Template.h"
+
+#include <vector>
 
 namespace nebula {
 
@@ -17,6 +21,17 @@ public:
     float aimedSpacing = 9;    // degrees between the aimed bullets
     int ringCount = 12;
     float patternSeconds = 4;  // each pattern holds this long
+    bool byPlanet = false;     // an ordinary enemy's shot: the planet's row of PlanetShots()
+
+    // One planet's enemy shot.
+    struct PlanetShot {
+        Pattern pattern;  // Fan (centred straight down) or Aimed
+        int count;
+        float spread;      // degrees between bullets
+        float speedScale;  // of the bullet's own speed
+    };
+    static const std::vector<PlanetShot>& PlanetShots();
+    static const PlanetShot& PlanetShotFor(int levelNo);
 
     void onStart() override;
 

@@ -95,6 +95,12 @@ EnemyBulletTemplates makeEnemyBullets() {
     EnemyBulletTemplates t;
     t.enemyBullet = enemyBullet("EnemyBullet", "bullet_enemy", kEnemyBulletSpeed, kEnemyBulletScale);
     t.bossBullet = enemyBullet("BossBullet", "bullet_boss", kBossBulletSpeed, 1.0f);
+    const engine::Template single = t.enemyBullet;
+    t.enemyVolley = engine::makeTemplate("EnemyVolley", [single](engine::SceneObject& o) {
+        auto& spread = o.addComponent<BulletSpread>();
+        spread.bullet = single;
+        spread.byPlanet = true;
+    });
     const engine::Template one = t.bossBullet;
     t.bossVolley = engine::makeTemplate("BossVolley", [one](engine::SceneObject& o) {
         o.addComponent<BulletSpread>().bullet = one;

@@ -21,7 +21,8 @@ struct PlayerShotLook {
 engine::Template makePlayerBullet(const std::string& name, const PlayerShotLook& look);
 
 struct EnemyBulletTemplates {
-    engine::Template enemyBullet;  // an ordinary enemy's shot, straight down
+    engine::Template enemyBullet;  // one bullet, straight down along its own axis
+    engine::Template enemyVolley;  // what an ordinary enemy fires: its planet's pattern of enemy bullets
     engine::Template bossBullet;   // one bullet of a boss volley
     engine::Template bossVolley;   // what the boss fires: a pattern of boss bullets
 };

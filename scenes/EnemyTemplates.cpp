@@ -57,7 +57,7 @@ engine::Slider& bossBar(engine::SceneObject& boss) {
 
 EnemyTemplates makeEnemyTemplates(const EffectTemplates& effects, const EnemyBulletTemplates& bullets) {
     EnemyTemplates t;
-    const engine::Template shot = bullets.enemyBullet;
+    const engine::Template shot = bullets.enemyVolley;
     const engine::Template volley = bullets.bossVolley;
     const engine::Template explosion = effects.explosion;
     const engine::Template bigExplosion = effects.bigExplosion;

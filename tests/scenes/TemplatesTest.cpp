@@ -47,6 +47,7 @@ std::vector<NamedTemplate> standaloneTemplates() {
         {"hitSpark", t.effects.hitSpark},         {"electricSpark", t.effects.electricSpark},
         {"bombBlast", t.effects.bombBlast},       {"enemyBullet", t.enemyBullets.enemyBullet},
         {"bossBullet", t.enemyBullets.bossBullet}, {"bossVolley", t.enemyBullets.bossVolley},
+        {"enemyVolley", t.enemyBullets.enemyVolley},
         {"helperDrone", t.helperDrone},           {"pickup", t.pickup},
         {"tutorialWave", t.waves.tutorial},       {"bossWave", t.waves.boss},
     };

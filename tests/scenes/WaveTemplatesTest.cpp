@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "level/Enemy.h"
+#include "level/DirectMoving.h"
 #include "level/FollowThePath.h"
 #include "level/Player.h"
 #include "level/Projectile.h"
@@ -245,6 +246,43 @@ TEST_F(BossVolleyTest, AVolleySpawnsItsPatternAndGoes) {
     rt.step();
     EXPECT_FALSE(alive);
     EXPECT_EQ(static_cast<int>(rt.findComponents<nebula::Projectile>().size()), expected);
+    EXPECT_EQ(log.errorCount(), 0) << errors();
+}
+
+struct PlanetShotCase {
+    int levelNo;
+    int bullets;
+    bool aimed;
+};
+
+// An ordinary enemy's one shot grows with the planet: the same waves get harder further on.
+TEST_F(BossVolleyTest, AnEnemyShotGrowsWithThePlanet) {
+    const PlanetShotCase cases[] = {{0, 1, false}, {9, 1, false}, {15, 1, true}, {25, 2, false},
+                                    {35, 3, true}, {49, 4, true},  {70, 4, true}};
+    const engine::Template& volley = nebula::levelTemplates().enemyBullets.enemyVolley;
+    float lastSpeed = 0;
+    for (const PlanetShotCase& c : cases) {
+        SCOPED_TRACE(c.levelNo);
+        rt.clear();
+        setLevel(c.levelNo);
+        auto& target = rt.createObject("Drone");
+        target.transform().setPosition({3, -5, 0});
+        target.addComponent<nebula::Player>();
+        rt.instantiate(volley, {0, 4, 0}, 0);
+        rt.step();
+        auto bullets = rt.findComponents<nebula::Projectile>();
+        ASSERT_EQ(static_cast<int>(bullets.size()), c.bullets);
+        float mean = 0, speed = 0;
+        for (auto* b : bullets) {
+            mean += b->transform().rotation() / static_cast<float>(bullets.size());
+            speed = b->getComponent<nebula::DirectMoving>()->speed;
+            EXPECT_TRUE(b->enemyBullet);
+        }
+        const float aim = nebula::BulletSpread::AimAngle({0, 4, 0}, {3, -5, 0});
+        EXPECT_NEAR(mean, c.aimed ? aim : 0.0f, 1e-3);
+        EXPECT_LE(speed, lastSpeed + 1e-4f);  // negative: no slower than the planet before
+        lastSpeed = speed;
+    }
     EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
