@@ -1,6 +1,8 @@
 #include "app/App.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -33,9 +35,23 @@ void preparePrefs(engine::Runtime& runtime, const Options& options) {
     const std::filesystem::path folder =
         options.dataDir.empty() ? engine::PreferenceStore::defaultFolder() : std::filesystem::path(options.dataDir);
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) engine::logError("Cannot create the data folder " + folder.string() + ": " + ec.message());
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+        // Writing there would only fail again and again; the file itself stays untouched.
+        engine::logError("The data folder " + folder.string() +
+                         " is a file, not a folder; playing on without saving, progress is kept in memory only");
+        runtime.setPrefs(std::make_unique<engine::PreferenceStore>());
+        return;
+    }
+    // The store creates the folder and reports, once, when it cannot.
     runtime.setPrefs(std::make_unique<engine::PreferenceStore>(folder));
+}
+
+// Resident memory of this process in MB (VmRSS), or -1 where /proc is missing.
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return -1;
 }
 
 std::unique_ptr<engine::SdlWindow> openWindow(const Options& options) {
@@ -71,7 +87,10 @@ int runApp(const Options& options) {
     return runApp(options, hooks);
 }
 
-int runGame(const Options& options, std::ostream& out) {
+namespace {
+
+// One run of the game; an autoplay run writes its summary line to `out` at the end.
+int playGame(const Options& options, std::ostream& out) {
     AppHooks hooks;
     std::unique_ptr<AutoplayRun> run;
     RunSummary summary;
@@ -105,6 +124,25 @@ int runGame(const Options& options, std::ostream& out) {
     };
     const int code = runApp(options, hooks);
     if (options.autoplay) out << summaryLine(summary) << std::endl;
+    return code;
+}
+
+}  // namespace
+
+int runGame(const Options& options, std::ostream& out) {
+    // --campaign: each level gets a runtime of its own, as a fresh start of the program would,
+    // so a level plays the same whatever was played before it; only the process carries over.
+    const int count = options.level ? options.campaign : 1;
+    int code = 0;
+    Options one = options;
+    for (int k = 0; k < count && code == 0; ++k) {
+        if (options.level) one.level = *options.level + k;
+        code = playGame(one, out);
+        if (!options.autoplay || !options.level) continue;
+        char text[96];
+        std::snprintf(text, sizeof text, "Level %d done: resident memory %.1f MB", *one.level, residentMegabytes());
+        engine::logInfo(text);
+    }
     return code;
 }
 

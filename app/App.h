@@ -49,7 +49,8 @@ int runApp(const Options& options);
 // The game: scene 0 (the splash, then the launcher), or level --level N at once. With
 // --autoplay the bot plays (the saved current level when no --level is given); a headless
 // autoplay run ends a second after the result screen and writes summaryLine() as the last
-// line of `out`.
+// line of `out`. --campaign COUNT plays COUNT levels from --level N on, each in a runtime of
+// its own (one summary line each, and a verbose line of resident memory after each).
 int runGame(const Options& options, std::ostream& out);
 
 }  // namespace nebula

@@ -77,29 +77,39 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                                 std::ostream& err) {
     CLI::App app{"Nebula Drones: a vertical space shoot-'em-up."};
     app.set_version_flag("--version", std::string("nebula ") + NEBULA_VERSION);
-    app.add_flag("--headless", options.headless, "Run without a window (no display needed)");
+    auto* headlessOpt = app.add_flag("--headless", options.headless, "Run without a window (no display needed)");
     long long frames = 0;
     double seconds = 0;
     auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")
                           ->check(wholeNumber(1LL, std::numeric_limits<long long>::max()));
-    auto* secondsOpt =
-        app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(secondsValue());
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(secondsValue());
     framesOpt->excludes(secondsOpt);
     app.add_option("--seed", options.seed, "Seed of the random generator (a run repeats exactly)")
         ->check(wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the user's data folder)")
         ->check(nonEmpty("a folder"));
     std::vector<std::string> shots;
-    app.add_option("--screenshot", shots, "Save a PNG of the screen at a moment of scene time, FILE.png@SECONDS")
-        ->each([](const std::string&) {})
-        ->check([](const std::string& v) {
-            return parseScreenshot(v) ? std::string() : std::string("expected FILE.png@SECONDS, got '" + v + "' (SECONDS from 0 to " +
-                                                         std::to_string(static_cast<long long>(kMaxSeconds)) + ")");
-        });
+    auto* shotsOpt =
+        app.add_option("--screenshot", shots, "Save a PNG of the screen at a moment of scene time, FILE.png@SECONDS")
+            ->each([](const std::string&) {})
+            ->check([](const std::string& v) {
+                return parseScreenshot(v)
+                           ? std::string()
+                           : std::string("expected FILE.png@SECONDS, got '" + v + "' (SECONDS from 0 to " +
+                                         std::to_string(static_cast<long long>(kMaxSeconds)) + ")");
+            });
     app.add_flag("--showcase", options.showcase, "Show every generated picture and the UI pieces");
     int level = 0;
     auto* levelOpt = app.add_option("--level", level, "Start level N (1 to 50)")->check(wholeNumber(1, 50));
-    app.add_flag("--autoplay", options.autoplay, "Let the bot play");
+    auto* autoplayOpt = app.add_flag("--autoplay", options.autoplay, "Let the bot play");
+    auto* campaignOpt =
+        app.add_option("--campaign", options.campaign,
+                       "Play COUNT levels back to back from --level N in one process (headless autoplay): "
+                       "each as a fresh start of the program would, with one summary line each")
+            ->type_name("COUNT")
+            ->check(wholeNumber(1, 50))
+            ->needs(autoplayOpt, headlessOpt, levelOpt)
+            ->excludes(shotsOpt);
     int power = 0;
     // Hidden: for screenshots and measurements of a busy screen.
     auto* powerOpt = app.add_option("--power", power, "Starting weapon power of the drone (1 to 9)")
@@ -127,6 +137,11 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     if (*framesOpt) options.frames = frames;
     if (*secondsOpt) options.seconds = seconds;
     if (*levelOpt) options.level = level;
+    if (*levelOpt && *campaignOpt && level + options.campaign - 1 > 50) {
+        err << "nebula: --campaign: " << options.campaign << " levels from level " << level
+            << " go past level 50\nRun 'nebula --help' for the options.\n";
+        return 2;
+    }
     if (*powerOpt) options.power = power;
     for (const auto& s : shots) options.screenshots.push_back(*parseScreenshot(s));
     return std::nullopt;

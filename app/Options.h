@@ -23,6 +23,7 @@ struct Options {
     bool showcase = false;
     std::optional<int> level;  // 1-based, as players count
     bool autoplay = false;
+    int campaign = 1;          // levels the bot plays back to back in one run (--campaign)
     std::optional<int> power;  // the drone's starting weapon power (hidden option, 1 to 9)
     bool verbose = false;
     int width = 540;

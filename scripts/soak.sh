@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The bot plays levels 1 to LEVELS back to back, headless, under ASan and UBSan:
+#   scripts/soak.sh [levels=50] [build=build/asan]
+# Run A starts a new process every ten levels (NEBULA_SOAK_PER_PROCESS), each carrying on
+# from the progress the last one saved in one data folder; run B plays all the levels in one
+# process on a folder of its own. Both run at once. The soak fails on a crash, a sanitizer
+# report (leaks included), a level that never reaches its result, resident memory that grows
+# more than NEBULA_SOAK_GROWTH_MB (default 4) from a process's first level to its last, or
+# when the two runs end with different results or saved progress.
+# The default build folder is built first; any other folder is used as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+levels=${1:-50}
+build=${2:-build/asan}
+per=${NEBULA_SOAK_PER_PROCESS:-10}
+growth=${NEBULA_SOAK_GROWTH_MB:-4}
+seed=${NEBULA_SOAK_SEED:-1}
+
+if ! [[ "$levels" =~ ^[0-9]+$ ]] || [ "$levels" -lt 1 ] || [ "$levels" -gt 50 ]; then
+  echo "soak: levels must be a whole number from 1 to 50, got '$levels'" >&2
+  exit 2
+fi
+if ! [[ "$per" =~ ^[0-9]+$ ]] || [ "$per" -lt 1 ]; then
+  echo "soak: NEBULA_SOAK_PER_PROCESS must be a whole number of at least 1, got '$per'" >&2
+  exit 2
+fi
+[ "$build" = build/asan ] && scripts/build.sh asan >/dev/null
+bin=$build/nebula
+if [ ! -x "$bin" ]; then
+  echo "soak: no program at $bin" >&2
+  exit 2
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/nebula-soak.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# A small quarantine keeps freed memory from piling up in ASan, so resident memory shows
+# what the game holds; leaks are still found at each exit.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=16}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# play RUN FIRST COUNT: one process, levels FIRST to FIRST+COUNT-1, on RUN's data folder.
+play() {
+  local run=$1 first=$2 count=$3 tag="$1.$2"
+  mkdir -p "$work/$run/data"
+  local status=0
+  "$bin" --headless --autoplay --verbose --seed "$seed" --data-dir "$work/$run/data" \
+    --level "$first" --campaign "$count" >"$work/$tag.out" 2>"$work/$tag.err" </dev/null || status=$?
+  grep -E '^level=[0-9]+ result=' "$work/$tag.out" >>"$work/$run.results" || true
+  grep -oE 'Level [0-9]+ done: resident memory [0-9.-]+ MB' "$work/$tag.err" |
+    awk -v tag="$tag" '{print $2, $6, tag}' >>"$work/$run.rss" || true
+  if [ "$status" -ne 0 ] || grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/$tag.err"; then
+    echo "soak: run $run, levels $first to $((first + count - 1)) failed (exit $status):" >&2
+    grep -E -m 20 'Sanitizer|runtime error|#[0-9]+ ' "$work/$tag.err" >&2 || tail -n 20 "$work/$tag.err" >&2
+    return 1
+  fi
+}
+
+run_a() {
+  local first=1
+  while [ "$first" -le "$levels" ]; do
+    local count=$((levels - first + 1))
+    [ "$count" -gt "$per" ] && count=$per
+    play a "$first" "$count" || return 1
+    first=$((first + count))
+  done
+}
+
+start=$(date +%s)
+: >"$work/a.results"; : >"$work/b.results"; : >"$work/a.rss"; : >"$work/b.rss"
+run_a & pid_a=$!
+play b 1 "$levels" & pid_b=$!
+failed=0
+wait "$pid_a" || failed=1
+wait "$pid_b" || failed=1
+seconds=$(($(date +%s) - start))
+
+# The table: run A's results with both runs' memory after each level.
+printf '%-6s %-8s %-7s %-9s %-9s\n' level result score "A RSS MB" "B RSS MB"
+awk '
+  FILENAME ~ /a\.rss$/ { a[$1] = $2; next }
+  FILENAME ~ /b\.rss$/ { b[$1] = $2; next }
+  {
+    split($1, l, "="); split($2, r, "="); split($3, s, "=")
+    printf "%-6s %-8s %-7s %-9s %-9s\n", l[2], r[2], s[2], (l[2] in a ? a[l[2]] : "-"), (l[2] in b ? b[l[2]] : "-")
+  }' "$work/a.rss" "$work/b.rss" "$work/a.results"
+
+# Every level has its result, and none ran into the safety cap.
+for run in a b; do
+  got=$(wc -l <"$work/$run.results")
+  if [ "$got" -ne "$levels" ]; then
+    echo "soak: run $run finished $got of $levels levels" >&2
+    failed=1
+  fi
+  if grep -q 'result=timeout' "$work/$run.results"; then
+    echo "soak: run $run: levels that never reached their result: $(grep 'result=timeout' "$work/$run.results" | cut -d' ' -f1 | tr '\n' ' ')" >&2
+    failed=1
+  fi
+done
+
+# Memory from the first level of each process to its last.
+for run in a b; do
+  if ! awk -v limit="$growth" -v run="$run" '
+      { if (!($3 in first)) { first[$3] = $2; firstLevel[$3] = $1 } last[$3] = $2; lastLevel[$3] = $1 }
+      END {
+        bad = 0
+        for (p in first) {
+          g = last[p] - first[p]
+          printf "run %s, levels %d to %d: resident memory %+.1f MB (%.1f to %.1f)\n", run, firstLevel[p], lastLevel[p], g, first[p], last[p]
+          if (first[p] < 0) { print "soak: no memory figures (no /proc?)" > "/dev/stderr"; bad = 1 }
+          else if (g > limit) { printf "soak: memory grew %.1f MB, more than %s MB\n", g, limit > "/dev/stderr"; bad = 1 }
+        }
+        exit bad
+      }' "$work/$run.rss"; then
+    failed=1
+  fi
+done
+
+# Restarts change nothing: the same results and the same saved progress.
+if ! diff -u "$work/a.results" "$work/b.results" >"$work/results.diff"; then
+  echo "soak: results with restarts differ from one process:" >&2
+  cat "$work/results.diff" >&2
+  failed=1
+fi
+if ! diff -u "$work/a/data/prefs.json" "$work/b/data/prefs.json" >"$work/prefs.diff"; then
+  echo "soak: saved progress with restarts differs from one process:" >&2
+  cat "$work/prefs.diff" >&2
+  failed=1
+fi
+
+processes=$(((levels + per - 1) / per))
+if [ "$failed" -ne 0 ]; then
+  echo "Soak FAILED: $levels levels with $bin (${seconds} s)." >&2
+  exit 1
+fi
+echo "Soak passed: $levels levels in $processes processes and in one, same progress, ${seconds} s."
