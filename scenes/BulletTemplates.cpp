@@ -27,7 +27,7 @@ constexpr int kEnemyDamage = 1;  // any unshielded hit destroys the drone anyway
 constexpr float kHitboxShare = 0.55f;  // colliders cover the bright core of a bullet picture
 
 // The bombs: picture, flags, direct damage, flight speed up the screen.
-struct BombSpec {
+struct BombTuning {
     const char* name;
     const char* sprite;
     bool patty, mayyo, burger;
@@ -35,7 +35,7 @@ struct BombSpec {
     float speed;
     float radiusFactor;  // of kBombBaseRadius, as the projectile's blast rule uses it
 };
-constexpr BombSpec kBombs[3] = {
+constexpr BombTuning kBombs[3] = {
     {"PattyBomb", "bomb_patty", true, false, false, 4, 7.0f, 2},
     {"MayyoBomb", "bomb_mayyo", false, true, false, 6, 8.0f, 1},
     {"BurgerBomb", "bomb_burger", false, false, true, 5, 6.0f, 3},
@@ -112,23 +112,23 @@ std::array<engine::Template, 3> makeBombs(const EffectTemplates& effects) {
     std::array<engine::Template, 3> out;
     const engine::Template blast = effects.bombBlast;
     for (std::size_t i = 0; i < 3; ++i) {
-        const BombSpec spec = kBombs[i];
-        out[i] = engine::makeTemplate(spec.name, [spec, blast](engine::SceneObject& o) {
+        const BombTuning bomb = kBombs[i];
+        out[i] = engine::makeTemplate(bomb.name, [bomb, blast](engine::SceneObject& o) {
             o.tag = std::string(tags::kProjectile);
             auto& picture = o.runtime().createObject("Picture", &o);
-            auto& r = bulletSprite(picture, spec.sprite, Color::white(), false);
+            auto& r = bulletSprite(picture, bomb.sprite, Color::white(), false);
             o.addComponent<engine::CircleCollider2D>(r.size().x * 0.45f).setIsTrigger(true);
             auto& p = o.addComponent<Projectile>();
-            p.damage = spec.damage;
-            p.Patty = spec.patty;
-            p.Mayyo = spec.mayyo;
-            p.Burger = spec.burger;
+            p.damage = bomb.damage;
+            p.Patty = bomb.patty;
+            p.Mayyo = bomb.mayyo;
+            p.Burger = bomb.burger;
             p.destroyedByCollision = true;
             p.PattyGranaderadius = kBombBaseRadius;
             auto& fx = o.addComponent<BombBlast>();
             fx.blastEffect = blast;
-            fx.radius = kBombBaseRadius * spec.radiusFactor;
-            o.addComponent<DirectMoving>().speed = spec.speed;
+            fx.radius = kBombBaseRadius * bomb.radiusFactor;
+            o.addComponent<DirectMoving>().speed = bomb.speed;
             o.addComponent<engine::Animation>().addClip(spinClip());
         });
     }

@@ -28,7 +28,7 @@ constexpr const char* kPlasma = "bullet_player_power";
 
 // Faster drones fire lighter lasers; heavy ones slower plasma that hits twice as hard.
 // clang-format off
-constexpr std::array<DroneSpec, kDroneTemplateCount> kDrones{{
+constexpr std::array<DroneTuning, kDroneTemplateCount> kDrones{{
     {"Sparrow", 2.0f, {0, 0.55f, 0}, {0.32f, 0.20f, 0}, {0.42f, -0.22f, 0}, {kLaser, 1, 15, {0.55f, 0.9f, 1}}, {0.52f, 0.65f}, -0.5f},
     {"Kestrel", 2.3f, {0, 0.58f, 0}, {0.42f, 0.12f, 0}, {0.50f, -0.25f, 0}, {kLaser, 1, 16, {1, 0.55f, 0.85f}}, {0.55f, 0.67f}, -0.52f},
     {"Hornet",  2.6f, {0, 0.52f, 0}, {0.26f, 0.30f, 0}, {0.36f, -0.18f, 0}, {kLaser, 1, 17, {0.6f, 1, 0.5f}}, {0.47f, 0.63f}, -0.48f},
@@ -80,19 +80,19 @@ engine::SceneObject& mount(engine::SceneObject& drone, const char* name, Vec3 at
     return g;
 }
 
-engine::Template droneTemplate(int number, const DroneSpec& spec, const EffectTemplates& effects) {
-    const engine::Template bullet = makePlayerBullet(std::string(spec.name) + "Shot", spec.shot);
+engine::Template droneTemplate(int number, const DroneTuning& tuning, const EffectTemplates& effects) {
+    const engine::Template bullet = makePlayerBullet(std::string(tuning.name) + "Shot", tuning.shot);
     const engine::Template explosion = effects.bigExplosion;
     const std::string sprite = "drone_" + std::to_string(number);
     return engine::makeTemplate(
-        spec.name,
-        [spec, bullet, explosion, sprite](engine::SceneObject& o) {
+        tuning.name,
+        [tuning, bullet, explosion, sprite](engine::SceneObject& o) {
             engine::Runtime& rt = o.runtime();
             const GameAssets& assets = GameAssets::of(rt);
             o.tag = std::string(tags::kPlayer);
             o.addComponent<engine::SpriteRenderer>().sprite = assets.sprite(sprite);
             o.getComponent<engine::SpriteRenderer>()->sortingOrder = kDroneSorting;
-            addThruster(o, {0, spec.thrusterY, 0}, 0.28f);
+            addThruster(o, {0, tuning.thrusterY, 0}, 0.28f);
 
             auto& shield = rt.createObject("Shield", &o);
             auto& bubble = shield.addComponent<engine::SpriteRenderer>();
@@ -102,12 +102,12 @@ engine::Template droneTemplate(int number, const DroneSpec& spec, const EffectTe
             shield.addComponent<engine::Animation>().addClip(shieldPulse());
             shield.setActive(false);
 
-            const Vec3 left{-spec.rightGun.x, spec.rightGun.y, 0};
-            const Vec3 leftDown{-spec.rightDownGun.x, spec.rightDownGun.y, 0};
-            auto& central = mount(o, "CentralGun", spec.centralGun);
-            auto& right = mount(o, "RightGun", spec.rightGun);
+            const Vec3 left{-tuning.rightGun.x, tuning.rightGun.y, 0};
+            const Vec3 leftDown{-tuning.rightDownGun.x, tuning.rightDownGun.y, 0};
+            auto& central = mount(o, "CentralGun", tuning.centralGun);
+            auto& right = mount(o, "RightGun", tuning.rightGun);
             auto& leftGun = mount(o, "LeftGun", left);
-            auto& rightDown = mount(o, "RightDownGun", spec.rightDownGun);
+            auto& rightDown = mount(o, "RightDownGun", tuning.rightDownGun);
             auto& leftDownGun = mount(o, "LeftDownGun", leftDown);
 
             auto& body = o.addComponent<Player>();
@@ -120,7 +120,7 @@ engine::Template droneTemplate(int number, const DroneSpec& spec, const EffectTe
 
             auto& guns = o.addComponent<PlayerShooting>();
             guns.setEnabled(false);  // the level flow switches it on after the entry
-            guns.fireRate = spec.fireRate;
+            guns.fireRate = tuning.fireRate;
             guns.projectileObject = bullet;
             guns.firing = assets.clip("shot");
             guns.guns.centralGun = &central;
@@ -132,7 +132,7 @@ engine::Template droneTemplate(int number, const DroneSpec& spec, const EffectTe
             o.addComponent<PlayerMoving>();
             o.addComponent<engine::Animation>().addClip(entryClip());
             const engine::Vec2 picture = o.getComponent<engine::SpriteRenderer>()->size();
-            o.addComponent<engine::BoxCollider2D>(engine::Vec2{picture.x * spec.hitboxShare.x, picture.y * spec.hitboxShare.y})
+            o.addComponent<engine::BoxCollider2D>(engine::Vec2{picture.x * tuning.hitboxShare.x, picture.y * tuning.hitboxShare.y})
                 .setIsTrigger(true);
 
             auto& leftShip = rt.createObject("LeftShip", &o);
@@ -148,7 +148,7 @@ engine::Template droneTemplate(int number, const DroneSpec& spec, const EffectTe
 
 }  // namespace
 
-const std::array<DroneSpec, kDroneTemplateCount>& droneSpecs() { return kDrones; }
+const std::array<DroneTuning, kDroneTemplateCount>& droneTunings() { return kDrones; }
 
 engine::Template makeHelperDroneTemplate() {
     const engine::Template bullet = makePlayerBullet("HelperShot", kHelperShot);

@@ -11,7 +11,7 @@
 namespace nebula {
 
 // What makes one drone feel like itself.
-struct DroneSpec {
+struct DroneTuning {
     const char* name;
     float fireRate;                 // volleys per second below power 8
     engine::Vec3 centralGun;        // mount points, drone-local; the left ones mirror the right
@@ -23,7 +23,7 @@ struct DroneSpec {
 };
 
 inline constexpr int kDroneTemplateCount = 12;
-const std::array<DroneSpec, kDroneTemplateCount>& droneSpecs();
+const std::array<DroneTuning, kDroneTemplateCount>& droneTunings();
 
 // Index = drone number, as the level manager's dronesPrefabs.
 std::vector<engine::Template> makeDroneTemplates(const EffectTemplates& effects);

@@ -21,13 +21,13 @@ constexpr float kEffectVolume = 0.8f;
 constexpr const char* kMixerGroup = "Game";
 
 // Which clip each holder slot plays.
-struct SoundSpec {
+struct SoundSlot {
     engine::Ref<engine::AudioSource> AudioManager::*slot;
     const char* name;
     const char* clip;
     bool music;
 };
-const SoundSpec kSounds[] = {
+const SoundSlot kSounds[] = {
     {&AudioManager::mainMenu_BGM, "MainMenuMusic", "music_menu", true},
     {&AudioManager::gamePlay_BGM, "GameplayMusic", "music_gameplay", true},
     {&AudioManager::clickMusic, "Click", "click", false},
@@ -52,7 +52,7 @@ engine::Template makeGameManagerTemplate() {
         audio.audioMixer = &mixer;
         audio.audioMixerGroup = &mixer.addGroup(kMixerGroup);
         auto& sounds = rt.createObject("Sounds", &o);
-        for (const SoundSpec& s : kSounds) {
+        for (const SoundSlot& s : kSounds) {
             auto& holder = rt.createObject(s.name, &sounds);
             auto& source = holder.addComponent<engine::AudioSource>();
             source.clip = assets.clip(s.clip);

@@ -128,16 +128,16 @@ void waveBanner(engine::Runtime& rt, engine::SceneObject& hud, LevelManager& lev
 void bombButtons(engine::Runtime& rt, engine::SceneObject& hud, LevelManager& level) {
     engine::Ref<LevelManager> lm = &level;
     for (std::size_t i = 0; i < 3; ++i) {
-        const BombButton& spec = kBombButtons[i];
+        const BombButton& bomb = kBombButtons[i];
         // Holder, button and count badge are all hidden while the stock is 0.
-        auto& holder = ui::node(rt, std::string(spec.name) + "Holder", hud, a::kBottomRight,
+        auto& holder = ui::node(rt, std::string(bomb.name) + "Holder", hud, a::kBottomRight,
                                 {kBombX, kBombBottom + kBombStep * static_cast<float>(2 - i)}, {kBombSize, kBombSize});
         auto& ring = ui::fill(rt, "Ring", holder, -6, -6, -6, -6);
         ui::image(ring, "spark", Color{1, 0.8f, 0.4f, 0.45f});
         ring.addComponent<engine::CanvasGroup>().blocksRaycasts = false;
-        auto& buttonObject = ui::fill(rt, spec.name, holder);
-        ui::image(buttonObject, spec.icon);
-        auto perform = spec.perform;
+        auto& buttonObject = ui::fill(rt, bomb.name, holder);
+        ui::image(buttonObject, bomb.icon);
+        auto perform = bomb.perform;
         buttonObject.addComponent<engine::Button>().onClick.addListener(level, [lm, perform] {
             if (lm) (lm.get()->*perform)();
         });

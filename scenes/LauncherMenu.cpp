@@ -93,7 +93,7 @@ void LauncherMenu::ShowSelection() {
         droneFrames[i]->color = n == chosen ? kChosen : (owned(n) ? kOwned : kLocked);
     }
     if (droneName && PlayerPreference::validDrone(chosen))
-        droneName->text = std::string(droneSpecs()[static_cast<std::size_t>(chosen)].name);
+        droneName->text = std::string(droneTunings()[static_cast<std::size_t>(chosen)].name);
 }
 
 }  // namespace nebula

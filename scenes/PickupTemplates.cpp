@@ -25,12 +25,12 @@ constexpr float kHaloScale = 3;  // the spark picture grown to a halo behind the
 constexpr int kPlanetSorting = -5;  // in front of the sky, behind everything that plays
 
 // Planets: x where each appears, its scale and how faint it is (far away).
-struct PlanetSpec {
+struct PlanetLook {
     float x;
     float scale;
     float alpha;
 };
-constexpr PlanetSpec kPlanets[] = {
+constexpr PlanetLook kPlanets[] = {
     {-2.6f, 1.0f, 0.85f}, {2.2f, 0.8f, 0.8f}, {-1.2f, 1.1f, 0.9f},
     {2.8f, 0.9f, 0.85f},  {-2.2f, 0.7f, 0.75f}, {1.6f, 1.2f, 0.9f},
 };
@@ -75,20 +75,20 @@ engine::Template makePickupTemplate() {
 std::vector<engine::Template> makePlanetTemplates() {
     std::vector<engine::Template> out;
     for (std::size_t i = 0; i < std::size(kPlanets); ++i) {
-        const PlanetSpec spec = kPlanets[i];
+        const PlanetLook look = kPlanets[i];
         const std::string sprite = "planet_" + std::to_string(i);
         out.push_back(engine::makeTemplate(
             "Planet" + std::to_string(i),
-            [spec, sprite](engine::SceneObject& o) {
-                o.transform().setLocalScale({spec.scale, spec.scale, 1});
+            [look, sprite](engine::SceneObject& o) {
+                o.transform().setLocalScale({look.scale, look.scale, 1});
                 auto& r = o.addComponent<engine::SpriteRenderer>();
                 r.sprite = GameAssets::of(o.runtime()).sprite(sprite);
-                r.color = engine::Color{1, 1, 1, spec.alpha};
+                r.color = engine::Color{1, 1, 1, look.alpha};
                 r.sortingOrder = kPlanetSorting;
                 o.addComponent<DirectMoving>();  // the level controller sets its speed
                 o.addComponent<VisualEffect>().destructionTime = kPlanetLifetime;
             },
-            engine::Vec3{spec.x, kPlanetStartY, 0}));
+            engine::Vec3{look.x, kPlanetStartY, 0}));
     }
     return out;
 }

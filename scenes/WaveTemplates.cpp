@@ -21,8 +21,8 @@ std::vector<V> mirrored(const std::vector<V>& path) {
 // last waypoints are the formation (the 1st and 2nd enemy fly to the very last, the 3rd and
 // 4th stop one earlier, and so on), so formations stay within |x| <= 3.4 to sway on screen.
 // clang-format off
-std::vector<WaveSpec> buildSpecs() {
-    std::vector<WaveSpec> s;
+std::vector<WaveSetup> buildSetups() {
+    std::vector<WaveSetup> s;
     // Two short rows closing in from the corners.
     const std::vector<V> rowsA{{-4.2f, 8.4f}, {-3.6f, 6.6f}, {-2.7f, 5.2f}, {-1.7f, 5.2f}, {-0.7f, 5.2f}};
     s.push_back({"RowsWave", 6, 6.0f, 0.45f, {20, 1.5f, 4.5f}, rowsA, mirrored(rowsA)});
@@ -63,34 +63,34 @@ std::vector<WaveSpec> buildSpecs() {
 
 }  // namespace
 
-const std::vector<WaveSpec>& waveSpecs() {
-    static const std::vector<WaveSpec> specs = buildSpecs();
-    return specs;
+const std::vector<WaveSetup>& waveSetups() {
+    static const std::vector<WaveSetup> setups = buildSetups();
+    return setups;
 }
 
-const WaveSpec& bossWaveSpec() {
-    static const WaveSpec spec{"BossWave", 1, 3.5f, 0, {100, 1.1f, 1.9f}, {{0, 8.4f}, {0, 4.6f}},
+const WaveSetup& bossWaveSetup() {
+    static const WaveSetup setup{"BossWave", 1, 3.5f, 0, {100, 1.1f, 1.9f}, {{0, 8.4f}, {0, 4.6f}},
                                {{0, 8.4f}, {0, 4.6f}}, true};
-    return spec;
+    return setup;
 }
 
-const WaveSpec& tutorialWaveSpec() {
+const WaveSetup& tutorialWaveSetup() {
     // Slow and harmless: a row to practise on.
-    static const WaveSpec spec{"TutorialWave", 8, 4.5f, 0.6f, {0, 2, 3},
+    static const WaveSetup setup{"TutorialWave", 8, 4.5f, 0.6f, {0, 2, 3},
                                {{-4.0f, 8.4f}, {-3.0f, 4.5f}, {-2.1f, 4.5f}, {-1.3f, 4.5f}, {-0.5f, 4.5f}},
                                {{4.0f, 8.4f}, {3.0f, 4.5f}, {2.1f, 4.5f}, {1.3f, 4.5f}, {0.5f, 4.5f}}};
-    return spec;
+    return setup;
 }
 
-engine::Template makeWaveTemplate(const WaveSpec& spec, const engine::Template& enemy) {
-    return engine::makeTemplate(spec.name, [spec, enemy](engine::SceneObject& o) {
+engine::Template makeWaveTemplate(const WaveSetup& setup, const engine::Template& enemy) {
+    return engine::makeTemplate(setup.name, [setup, enemy](engine::SceneObject& o) {
         auto& w = o.addComponent<Wave>();
         w.enemy = enemy;
-        w.count = spec.count;
-        w.speed = spec.speed;
-        w.timeBetween = spec.timeBetween;
-        w.shooting = spec.shooting;
-        w.isBoss = spec.isBoss;
+        w.count = setup.count;
+        w.speed = setup.speed;
+        w.timeBetween = setup.timeBetween;
+        w.shooting = setup.shooting;
+        w.isBoss = setup.isBoss;
         // Waypoints are children, so a swaying wave carries its formation with it.
         auto points = [&o](const char* prefix, const std::vector<V>& path) {
             std::vector<engine::Ref<engine::Transform>> out;
@@ -101,16 +101,16 @@ engine::Template makeWaveTemplate(const WaveSpec& spec, const engine::Template& 
             }
             return out;
         };
-        w.pathPoints = points("PathA", spec.pathA);
-        w.pathPoints2 = points("PathB", spec.pathB);
+        w.pathPoints = points("PathA", setup.pathA);
+        w.pathPoints2 = points("PathB", setup.pathB);
     });
 }
 
 WaveTemplates makeWaveTemplates(const EnemyTemplates& enemies) {
     WaveTemplates t;
-    for (const WaveSpec& spec : waveSpecs()) t.waves.push_back(makeWaveTemplate(spec, enemies.enemy));
-    t.boss = makeWaveTemplate(bossWaveSpec(), enemies.boss);
-    t.tutorial = makeWaveTemplate(tutorialWaveSpec(), enemies.enemy);
+    for (const WaveSetup& setup : waveSetups()) t.waves.push_back(makeWaveTemplate(setup, enemies.enemy));
+    t.boss = makeWaveTemplate(bossWaveSetup(), enemies.boss);
+    t.tutorial = makeWaveTemplate(tutorialWaveSetup(), enemies.enemy);
     return t;
 }
 

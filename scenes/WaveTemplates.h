@@ -12,7 +12,7 @@
 namespace nebula {
 
 // One wave's scene data: the formation is where the paths end.
-struct WaveSpec {
+struct WaveSetup {
     std::string name;
     int count;
     float speed;        // world units per second along the path
@@ -24,11 +24,11 @@ struct WaveSpec {
 };
 
 // In rising order of challenge.
-const std::vector<WaveSpec>& waveSpecs();
-const WaveSpec& bossWaveSpec();
-const WaveSpec& tutorialWaveSpec();
+const std::vector<WaveSetup>& waveSetups();
+const WaveSetup& bossWaveSetup();
+const WaveSetup& tutorialWaveSetup();
 
-engine::Template makeWaveTemplate(const WaveSpec& spec, const engine::Template& enemy);
+engine::Template makeWaveTemplate(const WaveSetup& setup, const engine::Template& enemy);
 
 struct WaveTemplates {
     std::vector<engine::Template> waves;

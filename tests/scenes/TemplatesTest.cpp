@@ -145,7 +145,7 @@ TEST_F(TemplatesTest, EveryDroneHasTheBodyGunsAndControlsTheLevelExpects) {
     std::set<float> rates;
     for (std::size_t i = 0; i < drones.size(); ++i) {
         SCOPED_TRACE(i);
-        const nebula::DroneSpec& spec = nebula::droneSpecs()[i];
+        const nebula::DroneTuning& tuning = nebula::droneTunings()[i];
         engine::SceneObject* o = rt.instantiate(drones[i]);
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->tag, "Player");
@@ -162,22 +162,22 @@ TEST_F(TemplatesTest, EveryDroneHasTheBodyGunsAndControlsTheLevelExpects) {
         EXPECT_FALSE(guns->enabled());  // the level flow starts it after the entry
         EXPECT_TRUE(guns->projectileObject);
         EXPECT_TRUE(guns->firing);
-        EXPECT_FLOAT_EQ(guns->fireRate, spec.fireRate);
+        EXPECT_FLOAT_EQ(guns->fireRate, tuning.fireRate);
         const nebula::Guns& g = guns->guns;
         for (const auto* mount : {&g.centralGun, &g.rightGun, &g.leftGun, &g.rightDownGun, &g.leftDownGun}) {
             ASSERT_TRUE(*mount);
             EXPECT_NE((*mount)->getComponent<engine::ParticleSystem>(), nullptr);
         }
-        EXPECT_EQ(g.centralGun->transform().localPosition(), spec.centralGun);
-        EXPECT_EQ(g.rightGun->transform().localPosition(), spec.rightGun);
-        EXPECT_FLOAT_EQ(g.leftGun->transform().localPosition().x, -spec.rightGun.x);
+        EXPECT_EQ(g.centralGun->transform().localPosition(), tuning.centralGun);
+        EXPECT_EQ(g.rightGun->transform().localPosition(), tuning.rightGun);
+        EXPECT_FLOAT_EQ(g.leftGun->transform().localPosition().x, -tuning.rightGun.x);
         auto* mount = o->getComponent<nebula::HelperDroneMount>();
         ASSERT_NE(mount, nullptr);
         EXPECT_TRUE(mount->leftPoint && mount->rightPoint);
         auto* sprite = o->getComponent<engine::SpriteRenderer>();
         ASSERT_TRUE(sprite && sprite->sprite);
         pictures.insert(sprite->sprite->name);
-        rates.insert(spec.fireRate);
+        rates.insert(tuning.fireRate);
     }
     // Switched on, the weapon takes its flashes from the mounts.
     for (auto* guns : rt.findComponents<nebula::PlayerShooting>()) guns->setEnabled(true);
@@ -235,7 +235,7 @@ TEST_F(TemplatesTest, EnemyFireFliesDownAndPickupsDriftDown) {
 TEST_F(TemplatesTest, AWaveWithoutItsEnemyTemplateReportsAndStops) {
     addCamera();
     nebula::ensureGameManager(rt);
-    const engine::Template broken = nebula::makeWaveTemplate(nebula::waveSpecs().front(), engine::Template{});
+    const engine::Template broken = nebula::makeWaveTemplate(nebula::waveSetups().front(), engine::Template{});
     engine::SceneObject* wave = rt.instantiate(broken);
     ASSERT_NE(wave, nullptr);
     rt.runSeconds(2);

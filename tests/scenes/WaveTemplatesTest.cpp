@@ -24,7 +24,7 @@
 namespace {
 
 using engine::Vec3;
-using nebula::WaveSpec;
+using nebula::WaveSetup;
 
 constexpr float kHalfWidth = 5.0f;    // the view is 10 units across
 constexpr float kHalfHeight = 8.88f;  // and 17.8 high on 540x960
@@ -35,40 +35,40 @@ constexpr float kSlotMaxY = 7.0f;
 constexpr float kSlotSpacing = 0.7f;  // ships of one unit may touch, not stack
 
 // Where enemy i of a wave ends its flight.
-Vec3 slotOf(const WaveSpec& w, int i) {
+Vec3 slotOf(const WaveSetup& w, int i) {
     const auto& path = i % 2 == 0 ? w.pathA : w.pathB;
     return path[path.size() - 1 - static_cast<std::size_t>(i / 2)];
 }
 
-std::vector<const WaveSpec*> allSpecs() {
-    std::vector<const WaveSpec*> out;
-    for (const WaveSpec& w : nebula::waveSpecs()) out.push_back(&w);
-    out.push_back(&nebula::bossWaveSpec());
-    out.push_back(&nebula::tutorialWaveSpec());
+std::vector<const WaveSetup*> allSetups() {
+    std::vector<const WaveSetup*> out;
+    for (const WaveSetup& w : nebula::waveSetups()) out.push_back(&w);
+    out.push_back(&nebula::bossWaveSetup());
+    out.push_back(&nebula::tutorialWaveSetup());
     return out;
 }
 
-TEST(WaveSpecs, AtLeastEightFormationsThatRiseInChallenge) {
-    const auto& specs = nebula::waveSpecs();
-    ASSERT_GE(specs.size(), 8u);
+TEST(WaveSetups, AtLeastEightFormationsThatRiseInChallenge) {
+    const auto& setups = nebula::waveSetups();
+    ASSERT_GE(setups.size(), 8u);
     std::set<std::string> names;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        names.insert(specs[i].name);
-        EXPECT_GT(specs[i].speed, 0);
-        EXPECT_GT(specs[i].count, 0);
-        EXPECT_LE(specs[i].shooting.shotTimeMin, specs[i].shooting.shotTimeMax);
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+        names.insert(setups[i].name);
+        EXPECT_GT(setups[i].speed, 0);
+        EXPECT_GT(setups[i].count, 0);
+        EXPECT_LE(setups[i].shooting.shotTimeMin, setups[i].shooting.shotTimeMax);
         if (i == 0) continue;
-        EXPECT_GE(specs[i].count, specs[i - 1].count) << specs[i].name;
-        EXPECT_GE(specs[i].shooting.shotChance, specs[i - 1].shooting.shotChance) << specs[i].name;
-        EXPECT_LE(specs[i].timeBetween, specs[i - 1].timeBetween) << specs[i].name;
+        EXPECT_GE(setups[i].count, setups[i - 1].count) << setups[i].name;
+        EXPECT_GE(setups[i].shooting.shotChance, setups[i - 1].shooting.shotChance) << setups[i].name;
+        EXPECT_LE(setups[i].timeBetween, setups[i - 1].timeBetween) << setups[i].name;
     }
-    EXPECT_EQ(names.size(), specs.size());
-    EXPECT_GT(specs.back().shooting.shotChance, specs.front().shooting.shotChance);
-    EXPECT_GT(specs.back().count, specs.front().count);
+    EXPECT_EQ(names.size(), setups.size());
+    EXPECT_GT(setups.back().shooting.shotChance, setups.front().shooting.shotChance);
+    EXPECT_GT(setups.back().count, setups.front().count);
 }
 
-TEST(WaveSpecs, EveryWaypointIsInTheViewAndEveryEnemyReachesItsOwnPlace) {
-    for (const WaveSpec* w : allSpecs()) {
+TEST(WaveSetups, EveryWaypointIsInTheViewAndEveryEnemyReachesItsOwnPlace) {
+    for (const WaveSetup* w : allSetups()) {
         SCOPED_TRACE(w->name);
         ASSERT_GE(w->pathA.size(), 2u);
         ASSERT_GE(w->pathB.size(), 2u);
@@ -92,9 +92,9 @@ TEST(WaveSpecs, EveryWaypointIsInTheViewAndEveryEnemyReachesItsOwnPlace) {
     }
 }
 
-TEST(WaveSpecs, FormationsDifferFromEachOther) {
+TEST(WaveSetups, FormationsDifferFromEachOther) {
     std::set<std::vector<std::pair<int, int>>> shapes;
-    for (const WaveSpec& w : nebula::waveSpecs()) {
+    for (const WaveSetup& w : nebula::waveSetups()) {
         std::vector<std::pair<int, int>> shape;
         for (int i = 0; i < w.count; ++i) {
             const Vec3 s = slotOf(w, i);
@@ -104,34 +104,34 @@ TEST(WaveSpecs, FormationsDifferFromEachOther) {
         shapes.insert(shape);
         EXPECT_NE(w.pathA, w.pathB) << w.name;
     }
-    EXPECT_EQ(shapes.size(), nebula::waveSpecs().size());
+    EXPECT_EQ(shapes.size(), nebula::waveSetups().size());
 }
 
 class WaveFlightTest : public scenetest::SceneTest {};
 
 TEST_F(WaveFlightTest, EveryWaveFliesItsEnemiesIntoFormation) {
     setTutorialDone(true);
-    const auto& specs = nebula::waveSpecs();
+    const auto& setups = nebula::waveSetups();
     const auto& templates = nebula::levelTemplates().waves.waves;
-    ASSERT_EQ(templates.size(), specs.size());
-    for (std::size_t k = 0; k < specs.size(); ++k) {
-        SCOPED_TRACE(specs[k].name);
+    ASSERT_EQ(templates.size(), setups.size());
+    for (std::size_t k = 0; k < setups.size(); ++k) {
+        SCOPED_TRACE(setups[k].name);
         rt.clear();
         addCamera();
         nebula::ensureGameManager(rt);
         engine::SceneObject* wave = rt.instantiate(templates[k]);
         ASSERT_NE(wave, nullptr);
-        rt.runSeconds(specs[k].count * specs[k].timeBetween + 6);
+        rt.runSeconds(setups[k].count * setups[k].timeBetween + 6);
         auto* w = wave->getComponent<nebula::Wave>();
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->enemySelectedSprite);
         std::vector<nebula::Enemy*> enemies;
         for (engine::Transform* c : wave->transform().children())
             if (auto* e = c->object().getComponent<nebula::Enemy>()) enemies.push_back(e);
-        ASSERT_EQ(enemies.size(), static_cast<std::size_t>(specs[k].count));
+        ASSERT_EQ(enemies.size(), static_cast<std::size_t>(setups[k].count));
         for (std::size_t i = 0; i < enemies.size(); ++i) {
             const Vec3 at = enemies[i]->transform().position();
-            const Vec3 slot = slotOf(specs[k], static_cast<int>(i));
+            const Vec3 slot = slotOf(setups[k], static_cast<int>(i));
             EXPECT_NEAR(at.x, slot.x, 1e-3) << "enemy " << i;
             EXPECT_NEAR(at.y, slot.y, 1e-3) << "enemy " << i;
             EXPECT_EQ(enemies[i]->health, 2);  // difficulty 0 until the level sets it
