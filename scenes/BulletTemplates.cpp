@@ -1,5 +1,8 @@
 #include "scenes/BulletTemplates.h"
 
+#include <algorithm>
+
+#include "core/PlayerPreference.h"
 #include "level/DirectMoving.h"
 #include "level/Projectile.h"
 #include "level/Tags.h"
@@ -42,6 +45,15 @@ constexpr BombTuning kBombs[3] = {
 };
 
 constexpr int kBulletSorting = 15;
+
+// The boss's patterns on planet 1, and what each later planet adds.
+constexpr int kLastPlanet = 4;
+constexpr int kBossFanBase = 7;
+constexpr float kBossFanArc = 70;
+constexpr float kBossFanArcPerPlanet = 8;
+constexpr int kBossAimedBase = 3;
+constexpr int kBossRingBase = 12;
+constexpr int kBossRingPerPlanet = 2;
 
 engine::SpriteRenderer& bulletSprite(engine::SceneObject& o, const char* sprite, Color tint, bool additive) {
     auto& r = o.addComponent<engine::SpriteRenderer>();
@@ -103,7 +115,15 @@ EnemyBulletTemplates makeEnemyBullets() {
     });
     const engine::Template one = t.bossBullet;
     t.bossVolley = engine::makeTemplate("BossVolley", [one](engine::SceneObject& o) {
-        o.addComponent<BulletSpread>().bullet = one;
+        auto& spread = o.addComponent<BulletSpread>();
+        spread.bullet = one;
+        // Later planets' bosses fill more of the screen with each pattern.
+        const int levelNo = PlayerPreference::levelNo();
+        const int planet = std::clamp(levelNo < 0 ? 0 : levelNo / 10, 0, kLastPlanet);
+        spread.fanCount = kBossFanBase + planet;
+        spread.fanArc = kBossFanArc + kBossFanArcPerPlanet * static_cast<float>(planet);
+        spread.aimedCount = kBossAimedBase + planet / 2;
+        spread.ringCount = kBossRingBase + kBossRingPerPlanet * planet;
     });
     return t;
 }

@@ -81,6 +81,7 @@ TEST_F(GameplaySceneTest, EveryLevelManagerFieldIsWired) {
     EXPECT_EQ(lm.wavePanel->child(1), lm.bossImage.get());
     // Eleven pips, each an image, lit by the drone's power once it fires (1 at the start).
     rt.runSeconds(3.5);
+    EXPECT_EQ(lm.levelCompleteTime->text, "00:03");  // the HUD clock follows the level timer
     ASSERT_EQ(lm.bulletCount->childCount(), 11);
     for (int k = 0; k < 11; ++k) {
         auto* pip = lm.bulletCount->child(k)->getComponent<engine::Image>();

@@ -249,6 +249,20 @@ TEST_F(BossVolleyTest, AVolleySpawnsItsPatternAndGoes) {
     EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
+TEST_F(BossVolleyTest, LaterBossesFireFullerPatterns) {
+    int lastFan = 0, lastRing = 0;
+    for (int levelNo : {4, 14, 24, 34, 44}) {
+        setLevel(levelNo);
+        engine::SceneObject* volley = rt.instantiate(nebula::levelTemplates().enemyBullets.bossVolley, {0, 4, 0}, 0);
+        auto* spread = volley->getComponent<nebula::BulletSpread>();
+        EXPECT_GT(spread->fanCount, lastFan) << levelNo;
+        EXPECT_GT(spread->ringCount, lastRing) << levelNo;
+        lastFan = spread->fanCount;
+        lastRing = spread->ringCount;
+    }
+    rt.clear();
+}
+
 struct PlanetShotCase {
     int levelNo;
     int bullets;
