@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/PlayerPreference.h"
 #include "level/Enemy.h"
@@ -82,9 +83,11 @@ void AutoPilot::update() {
         runTap();
         return;
     }
+    Player* player = Player::instance.get();
+    if (hadDrone_ && !player) reportLoss();
+    hadDrone_ = false;
     if (handlePanels()) return;
 
-    Player* player = Player::instance.get();
     PlayerMoving* moving = player ? player->getComponent<PlayerMoving>() : nullptr;
     if (!player || !player->object().activeInHierarchy() || !moving || !moving->enabled()) {
         // No drone to steer (between lives, before it arrives, during the take-off).
@@ -102,8 +105,12 @@ void AutoPilot::update() {
     collectEnemies();
     collectPickups();
     forgetStale();
+    hadDrone_ = true;
+    lastDrone_ = here;
+    lastThreats_ = threats_;
 
-    if (wantBomb(here)) {
+    // A tap keeps the drone still for three frames: only when standing still is safe.
+    if (wantBomb(here) && danger(here, here, me.half) == 0) {
         LevelManager* level = LevelManager::instance.get();
         for (int i = 0; level && i < 3; ++i) {
             if (level->PattyBurgersValues[static_cast<std::size_t>(i)] <= 0) continue;
@@ -125,9 +132,9 @@ void AutoPilot::update() {
     step.x = std::clamp(here.x + step.x, b.minX, std::max(b.minX, b.maxX)) - here.x;
     step.y = std::clamp(here.y + step.y, b.minY, std::max(b.minY, b.maxY)) - here.y;
 
-    // A finger far from the middle comes back while nothing is near, so it has room to dodge.
+    // A finger far from the middle comes back while holding still is safe, so it has room to dodge.
     const engine::Vec2 home = anchor();
-    if (down_ && threats_.empty() && step.lengthSquared() < 1e-6f && (finger_ - home).length() > 120) {
+    if (down_ && step.lengthSquared() < 1e-6f && (finger_ - home).length() > 120 && danger(here, here, me.half) == 0) {
         lift();
         return;
     }
@@ -324,9 +331,20 @@ float AutoPilot::danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHa
     return cost;
 }
 
+void AutoPilot::reportLoss() const {
+    std::string text = "Autoplay: drone lost at " + std::to_string(lastDrone_.x) + ", " + std::to_string(lastDrone_.y);
+    for (const Body& t : lastThreats_) {
+        if ((t.position - lastDrone_).length() > 2.5f) continue;
+        text += "; threat at " + std::to_string(t.position.x) + ", " + std::to_string(t.position.y) + " moving " +
+                std::to_string(t.velocity.x) + ", " + std::to_string(t.velocity.y);
+    }
+    engine::logInfo(text);
+}
+
 bool AutoPilot::wantBomb(engine::Vec2 drone) const {
     const LevelManager* level = LevelManager::instance.get();
-    if (!level || now_ - lastBombAt_ < settings_.bombCooldown) return false;
+    // In the tutorial run the level holds no drone to throw from.
+    if (!level || !level->player || now_ - lastBombAt_ < settings_.bombCooldown) return false;
     bool stocked = false;
     for (int v : level->PattyBurgersValues) stocked = stocked || v > 0;
     if (!stocked) return false;

@@ -84,6 +84,8 @@ private:
     bool freeOfUi(engine::Vec2 screen) const;
 
     bool handlePanels();
+    // One log line on what was near the drone when it was lost (for balancing).
+    void reportLoss() const;
 
     engine::Runtime& runtime_;
     engine::Input& input_;
@@ -114,6 +116,9 @@ private:
     double panelSince_ = -1;
     double now_ = 0;
     int bombsThrown_ = 0;
+    bool hadDrone_ = false;
+    engine::Vec2 lastDrone_;
+    std::vector<Body> lastThreats_;
     int taps_ = 0;
 };
 
