@@ -142,9 +142,9 @@ void bombButtons(engine::Runtime& rt, engine::SceneObject& hud, LevelManager& le
             if (lm) (lm.get()->*perform)();
         });
         auto& badge = ui::node(rt, "CountBadge", buttonObject, a::kBottomRight, {-12, 10}, {28, 28});
-        ui::image(badge, "ui_pip", Color{1, 0.85f, 0.35f, 1});
+        ui::panel(badge);
         // The count sits on a child of the badge: the level flow shows and hides the text's parent.
-        level.PattyBurgerValuesText[i] = &ui::label(ui::fill(rt, "Count", badge), "0", 16, Color{0.1f, 0.05f, 0, 1},
+        level.PattyBurgerValuesText[i] = &ui::label(ui::fill(rt, "Count", badge), "0", 16, ui::colors::kGold,
                                                     engine::TextAlign::Center, true);
         level.PattyBurgerButtons[i] = &buttonObject;
         badge.setActive(false);

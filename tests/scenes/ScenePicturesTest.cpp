@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "level/AssistantDroneController.h"
 #include "level/LevelManager.h"
 #include "platform/backend/headless/OffscreenRenderer.h"
 #include "platform/render/SceneRenderer.h"
@@ -53,6 +54,16 @@ TEST_F(ScenePicturesTest, EachScreenDrawsItsTexts) {
     nebula::registerGameScenes(rt);
     const Moment moments[] = {
         {"hud", [](LevelManager&) {}, {"SCORE", "POWER", "WAVE"}},
+        {"stocked",
+         [](LevelManager& lm) {
+             lm.ShieldPowerup();
+             lm.PattyPowerUp();
+             lm.MayyoPowerUp();
+             lm.MayyoPowerUp();
+             lm.burgerPowerUp();
+             if (nebula::AssistantDroneController::instance) nebula::AssistantDroneController::instance->SpawnDrones();
+         },
+         {"1", "2"}},
         {"pause", [](LevelManager& lm) { lm.pausePanel->setActive(true); }, {"PAUSED", "VOLUME", "RESUME", "ON"}},
         {"revive", [](LevelManager& lm) { lm.revivePanel->setActive(true); }, {"REVIVE?", "WATCH VIDEO", "NO THANKS"}},
         {"results", [](LevelManager& lm) { lm.LevelWin_Failed(true); }, {"LEVEL COMPLETE", "NEXT", "HOME", "2x"}},
