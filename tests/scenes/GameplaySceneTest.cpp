@@ -222,6 +222,31 @@ TEST_F(GameplaySceneTest, HelperDronesFlyBesideTheDroneAndShoot) {
     EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
+TEST_F(GameplaySceneTest, ResultButtonsLeadToTheNextLevelOrHome) {
+    start(3);
+    LevelManager::instance->LevelWin_Failed(true);
+    rt.step();
+    auto* results = LevelManager::instance->winlosePanel->getComponent<nebula::LevelWinFailHandler>();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(results->next->activeSelf());
+    results->next->getComponent<engine::Button>()->click();
+    rt.runFrames(3);
+    EXPECT_EQ(rt.activeSceneIndex(), 2);
+    EXPECT_EQ(nebula::PlayerPreference::levelNo(), 4);
+    ASSERT_TRUE(LevelManager::instance);
+    EXPECT_EQ(LevelManager::instance->LevelNumber->text, "Level 5");
+    EXPECT_TRUE(LevelManager::instance->selectedDrone);  // the handed-over drone flies again
+
+    LevelManager::instance->LevelWin_Failed(false);
+    rt.step();
+    results = LevelManager::instance->winlosePanel->getComponent<nebula::LevelWinFailHandler>();
+    results->home->getComponent<engine::Button>()->click();
+    rt.runFrames(3);
+    EXPECT_EQ(rt.activeSceneIndex(), 1);
+    EXPECT_EQ(rt.findComponents<nebula::GameManager>().size(), 1u);
+    EXPECT_EQ(log.errorCount(), 0) << errors();
+}
+
 struct RunCase {
     const char* name;
     int levelNo;
