@@ -27,6 +27,19 @@
 #include "scenes/GameScenes.h"
 #include "scenes/ShowcaseScene.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NEBULA_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NEBULA_ASAN_HEAP 1
+#endif
+#endif
+#ifdef NEBULA_ASAN_HEAP
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace nebula {
 
 namespace {
@@ -52,6 +65,18 @@ double residentMegabytes() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return -1;
+}
+
+// Bytes the program holds on the heap, in MB: unlike resident memory, free blocks the
+// allocator keeps for later do not count.
+double heapMegabytes() {
+#ifdef NEBULA_ASAN_HEAP
+    const double bytes = static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    const double bytes = static_cast<double>(info.uordblks + info.hblkhd);
+#endif
+    return bytes / (1024.0 * 1024.0);
 }
 
 std::unique_ptr<engine::SdlWindow> openWindow(const Options& options) {
@@ -139,8 +164,9 @@ int runGame(const Options& options, std::ostream& out) {
         if (options.level) one.level = *options.level + k;
         code = playGame(one, out);
         if (!options.autoplay || !options.level) continue;
-        char text[96];
-        std::snprintf(text, sizeof text, "Level %d done: resident memory %.1f MB", *one.level, residentMegabytes());
+        char text[128];
+        std::snprintf(text, sizeof text, "Level %d done: resident memory %.1f MB, heap in use %.1f MB", *one.level,
+                      residentMegabytes(), heapMegabytes());
         engine::logInfo(text);
     }
     return code;

@@ -4,9 +4,11 @@
 # Run A starts a new process every ten levels (NEBULA_SOAK_PER_PROCESS), each carrying on
 # from the progress the last one saved in one data folder; run B plays all the levels in one
 # process on a folder of its own. Both run at once. The soak fails on a crash, a sanitizer
-# report (leaks included), a level that never reaches its result, resident memory that grows
-# more than NEBULA_SOAK_GROWTH_MB (default 4) from a process's first level to its last, or
-# when the two runs end with different results or saved progress.
+# report (leaks included), a level that never reaches its result, memory that grows from a
+# process's first level to its last by more than NEBULA_SOAK_GROWTH_MB (default 4) of heap
+# in use or NEBULA_SOAK_RSS_GROWTH_MB (default 32) of resident memory, or when the two runs
+# end with different results or saved progress. Resident memory also holds the blocks the
+# allocator keeps after a busy level, so it moves by more than the heap does.
 # The default build folder is built first; any other folder is used as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +16,7 @@ levels=${1:-50}
 build=${2:-build/asan}
 per=${NEBULA_SOAK_PER_PROCESS:-10}
 growth=${NEBULA_SOAK_GROWTH_MB:-4}
+rss_growth=${NEBULA_SOAK_RSS_GROWTH_MB:-32}
 seed=${NEBULA_SOAK_SEED:-1}
 
 if ! [[ "$levels" =~ ^[0-9]+$ ]] || [ "$levels" -lt 1 ] || [ "$levels" -gt 50 ]; then
@@ -36,7 +39,7 @@ trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # A small quarantine keeps freed memory from piling up in ASan, so resident memory shows
 # what the game holds; leaks are still found at each exit.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=16}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:allocator_release_to_os_interval_ms=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # play RUN FIRST COUNT: one process, levels FIRST to FIRST+COUNT-1, on RUN's data folder.
@@ -47,8 +50,9 @@ play() {
   "$bin" --headless --autoplay --verbose --seed "$seed" --data-dir "$work/$run/data" \
     --level "$first" --campaign "$count" >"$work/$tag.out" 2>"$work/$tag.err" </dev/null || status=$?
   grep -E '^level=[0-9]+ result=' "$work/$tag.out" >>"$work/$run.results" || true
-  grep -oE 'Level [0-9]+ done: resident memory [0-9.-]+ MB' "$work/$tag.err" |
-    awk -v tag="$tag" '{print $2, $6, tag}' >>"$work/$run.rss" || true
+  # "Level 3 done: resident memory 61.7 MB, heap in use 30.5 MB" -> "3 61.7 30.5 a.1"
+  grep -oE 'Level [0-9]+ done: resident memory [0-9.-]+ MB, heap in use [0-9.-]+ MB' "$work/$tag.err" |
+    awk -v tag="$tag" '{print $2, $6, $11, tag}' >>"$work/$run.rss" || true
   if [ "$status" -ne 0 ] || grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/$tag.err"; then
     echo "soak: run $run, levels $first to $((first + count - 1)) failed (exit $status):" >&2
     grep -E -m 20 'Sanitizer|runtime error|#[0-9]+ ' "$work/$tag.err" >&2 || tail -n 20 "$work/$tag.err" >&2
@@ -75,14 +79,15 @@ wait "$pid_a" || failed=1
 wait "$pid_b" || failed=1
 seconds=$(($(date +%s) - start))
 
-# The table: run A's results with both runs' memory after each level.
-printf '%-6s %-8s %-7s %-9s %-9s\n' level result score "A RSS MB" "B RSS MB"
+# The table: run A's results, then memory after each level (A with restarts, B in one process).
+printf '%-6s %-7s %-6s %-9s %-9s %-9s %-9s\n' level result score "RSS MB" "heap MB" "B RSS MB" "B heap MB"
 awk '
-  FILENAME ~ /a\.rss$/ { a[$1] = $2; next }
-  FILENAME ~ /b\.rss$/ { b[$1] = $2; next }
+  FILENAME ~ /a\.rss$/ { ar[$1] = $2; ah[$1] = $3; next }
+  FILENAME ~ /b\.rss$/ { br[$1] = $2; bh[$1] = $3; next }
   {
-    split($1, l, "="); split($2, r, "="); split($3, s, "=")
-    printf "%-6s %-8s %-7s %-9s %-9s\n", l[2], r[2], s[2], (l[2] in a ? a[l[2]] : "-"), (l[2] in b ? b[l[2]] : "-")
+    split($1, l, "="); split($2, r, "="); split($3, s, "="); n = l[2]
+    printf "%-6s %-7s %-6s %-9s %-9s %-9s %-9s\n", n, r[2], s[2], (n in ar ? ar[n] : "-"), (n in ah ? ah[n] : "-"),
+      (n in br ? br[n] : "-"), (n in bh ? bh[n] : "-")
   }' "$work/a.rss" "$work/b.rss" "$work/a.results"
 
 # Every level has its result, and none ran into the safety cap.
@@ -100,18 +105,24 @@ done
 
 # Memory from the first level of each process to its last.
 for run in a b; do
-  if ! awk -v limit="$growth" -v run="$run" '
-      { if (!($3 in first)) { first[$3] = $2; firstLevel[$3] = $1 } last[$3] = $2; lastLevel[$3] = $1 }
+  if ! awk -v heapLimit="$growth" -v rssLimit="$rss_growth" -v run="$run" '
+      {
+        p = $4
+        if (!(p in firstLevel)) { firstLevel[p] = $1; firstRss[p] = $2; firstHeap[p] = $3 }
+        lastLevel[p] = $1; lastRss[p] = $2; lastHeap[p] = $3
+      }
       END {
         bad = 0
-        for (p in first) {
-          g = last[p] - first[p]
-          printf "run %s, levels %d to %d: resident memory %+.1f MB (%.1f to %.1f)\n", run, firstLevel[p], lastLevel[p], g, first[p], last[p]
-          if (first[p] < 0) { print "soak: no memory figures (no /proc?)" > "/dev/stderr"; bad = 1 }
-          else if (g > limit) { printf "soak: memory grew %.1f MB, more than %s MB\n", g, limit > "/dev/stderr"; bad = 1 }
+        for (p in firstLevel) {
+          r = lastRss[p] - firstRss[p]; h = lastHeap[p] - firstHeap[p]
+          printf "run %s, levels %d to %d: heap in use %+.1f MB (%.1f to %.1f), resident %+.1f MB (%.1f to %.1f)\n",
+            run, firstLevel[p], lastLevel[p], h, firstHeap[p], lastHeap[p], r, firstRss[p], lastRss[p]
+          if (firstRss[p] < 0) { print "soak: no resident memory figures (no /proc?)" > "/dev/stderr"; bad = 1 }
+          if (h > heapLimit) { printf "soak: heap in use grew %.1f MB, more than %s MB\n", h, heapLimit > "/dev/stderr"; bad = 1 }
+          if (r > rssLimit) { printf "soak: resident memory grew %.1f MB, more than %s MB\n", r, rssLimit > "/dev/stderr"; bad = 1 }
         }
         exit bad
-      }' "$work/$run.rss"; then
+      }' "$work/$run.rss" | sort -k4,4n; then
     failed=1
   fi
 done

@@ -17,9 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Levels 1 to 5, a new process before levels 3 and 5.
-constexpr int kLevels = 5;
-const std::vector<std::pair<int, int>> kProcesses = {{1, 2}, {3, 2}, {5, 1}};  // first level, count
+// Levels 1 to 3, a new process before level 3 (five levels with two restarts took over a
+// minute under the sanitizers).
+constexpr int kLevels = 3;
+const std::vector<std::pair<int, int>> kProcesses = {{1, 2}, {3, 1}};  // first level, count
 
 class Soak : public ::testing::Test {
 protected:
@@ -88,8 +89,9 @@ TEST_F(Soak, RestartsBetweenLevelsChangeNothing) {
                 << results[run][k];
         }
         // The memory figure soak.sh reads, once a level.
-        EXPECT_EQ(linesWith(err, std::regex("^Level \\d+ done: resident memory [0-9.]+ MB$")).size(),
-                  static_cast<std::size_t>(kLevels));
+        EXPECT_EQ(
+            linesWith(err, std::regex("^Level \\d+ done: resident memory [0-9.]+ MB, heap in use [0-9.]+ MB$")).size(),
+            static_cast<std::size_t>(kLevels));
     }
     EXPECT_EQ(results[0], results[1]);
     const std::string saved = slurp(dir / "a" / "data" / "prefs.json");
