@@ -196,14 +196,22 @@ TEST_F(Program, BadLinesExitNonZeroWithTheOptionOnStderr) {
     EXPECT_NE(missing.err.find("--seconds"), std::string::npos) << missing.err;
 }
 
-TEST_F(Program, DataDirThatIsAFileGivesOneErrorAndPlaysOnInMemory) {
+TEST_F(Program, UnusableDataDirGivesOneErrorAndPlaysOnInMemory) {
     const fs::path file = dir / "not-a-folder";
     std::ofstream(file) << "keep me";
-    for (const fs::path& place : {file, file / "below"}) {
-        const Result r = run({"--headless", "--frames", "90", "--data-dir", place.string()});
+    const std::pair<fs::path, std::string> places[] = {
+        {file, "playing on without saving"},
+        {file / "below", "playing on without saving"},
+        // A folder that takes no files, even for root; the level writes progress at once.
+        {"/proc/self", "keeping changes in memory"},
+    };
+    for (const auto& [place, says] : places) {
+        const Result r =
+            run({"--headless", "--autoplay", "--level", "1", "--frames", "100", "--data-dir", place.string()});
         EXPECT_EQ(r.status, 0) << place << "\n" << r.err;
         EXPECT_EQ(lines(r.err, place.string()), 1) << r.err;
-        EXPECT_NE(r.err.find("playing on without saving"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("level=1 result="), std::string::npos) << r.out;
     }
     EXPECT_EQ(slurp(file), "keep me");
 }
