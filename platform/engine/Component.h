@@ -1,8 +1,11 @@
 #pragma once
 // Base of every game class: lifecycle hooks, timed routines and named delayed calls.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -76,5 +79,39 @@ private:
     bool enableNotified_ = false;  // onEnable sent and onDisable not yet
     bool destroyed_ = false;
 };
+
+namespace detail {
+
+// dynamic_cast from a component to T, with the answer for each concrete class remembered. A
+// dynamic_cast that fails (the common case when a lookup scans every component) compares type
+// names all along the class's bases; a concrete class always holds its T part at the same
+// offset, so after the first cast per class the answer is one table lookup.
+template <class T>
+T* componentCast(Component* c) {
+    if (!c) return nullptr;
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool ok = false;
+    };
+    static thread_local Entry cache[64];
+    const std::type_info* type = &typeid(*c);
+    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    if (e.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        e.type = type;
+        e.ok = t != nullptr;
+        e.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+        return t;
+    }
+    return e.ok ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+}
+
+template <class T>
+const T* componentCast(const Component* c) {
+    return componentCast<T>(const_cast<Component*>(c));
+}
+
+}  // namespace detail
 
 }  // namespace engine

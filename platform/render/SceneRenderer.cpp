@@ -67,7 +67,7 @@ void drawCanvas(DrawList& out, Canvas& canvas, float screenHeight) {
         if (n.clipped && (n.clip.width <= 0 || n.clip.height <= 0)) return false;
         const UiDrawArgs args{n.frame, n.rect, n.alpha, screenHeight, n.clipped, n.clip};
         for (const auto& c : n.object->components())
-            if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) g->draw(out, args);
+            if (auto* g = detail::componentCast<const Graphic>(c.get()); g && g->enabled()) g->draw(out, args);
         return true;
     });
 }
@@ -117,11 +117,11 @@ void SceneRenderer::build(Runtime& runtime, DrawList& out) {
         for (const auto& comp : obj->components()) {
             Component* c = comp.get();
             if (!c->enabled()) continue;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+            if (auto* sr = detail::componentCast<SpriteRenderer>(c)) {
                 if (cam && sr->sprite) items_.push_back({sr->sortingOrder, ++seq, Kind::Sprite, sr});
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            } else if (auto* ps = detail::componentCast<ParticleSystem>(c)) {
                 if (cam && ps->particleCount() > 0) items_.push_back({ps->sortingOrder, ++seq, Kind::Particles, ps});
-            } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+            } else if (auto* cv = detail::componentCast<Canvas>(c)) {
                 if (!cv->isRootCanvas()) continue;
                 if (cv->renderMode == RenderMode::WorldSpace) {
                     if (cam) items_.push_back({cv->sortingOrder, ++seq, Kind::WorldCanvas, cv});
