@@ -1,12 +1,12 @@
 #include "art/BossArt.h"
 
 #include <algorithm>
-#include <numbers>
 
 #include "art/Canvas.h"
 #include "art/Effects.h"
 #include "art/EnemyArt.h"
 #include "art/HullPainter.h"
+#include "art/HullShorthand.h"
 #include "art/Palette.h"
 #include "art/Shapes.h"
 
@@ -14,15 +14,7 @@ namespace art {
 
 namespace {
 
-using P = std::vector<Vec2>;
-constexpr PartRole W = PartRole::Wing;
-constexpr PartRole H = PartRole::Hull;
-constexpr PartRole A = PartRole::Accent;
-constexpr PartRole D = PartRole::Dark;
-constexpr Symmetry M = Symmetry::Mirror;
-constexpr Symmetry Pr = Symmetry::Pair;
-constexpr Symmetry S = Symmetry::Single;
-constexpr float kPi = std::numbers::pi_v<float>;
+using namespace hullshorthand;
 
 struct BossDesign {
     HullDesign hull;

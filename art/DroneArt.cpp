@@ -4,6 +4,7 @@
 
 #include "art/Effects.h"
 #include "art/HullPainter.h"
+#include "art/HullShorthand.h"
 #include "art/Palette.h"
 #include "art/Shapes.h"
 
@@ -11,13 +12,7 @@ namespace art {
 
 namespace {
 
-using P = std::vector<Vec2>;
-constexpr PartRole W = PartRole::Wing;
-constexpr PartRole H = PartRole::Hull;
-constexpr PartRole A = PartRole::Accent;
-constexpr PartRole D = PartRole::Dark;
-constexpr Symmetry M = Symmetry::Mirror;
-constexpr Symmetry Pr = Symmetry::Pair;
+using namespace hullshorthand;
 
 HullDesign design(int index) {
     HullDesign d;

@@ -1,29 +1,15 @@
 #include "art/EnemyArt.h"
 
 #include <algorithm>
-#include <numbers>
 
 #include "art/Canvas.h"
 #include "art/Effects.h"
 #include "art/HullPainter.h"
+#include "art/HullShorthand.h"
 #include "art/Palette.h"
 #include "art/Shapes.h"
 
 namespace art {
-
-namespace {
-
-using P = std::vector<Vec2>;
-constexpr PartRole W = PartRole::Wing;
-constexpr PartRole H = PartRole::Hull;
-constexpr PartRole A = PartRole::Accent;
-constexpr PartRole D = PartRole::Dark;
-constexpr Symmetry M = Symmetry::Mirror;
-constexpr Symmetry Pr = Symmetry::Pair;
-constexpr Symmetry S = Symmetry::Single;
-constexpr float kPi = std::numbers::pi_v<float>;
-
-} // namespace
 
 HullColors enemyColors(int planet) {
     using namespace palette;
@@ -37,6 +23,8 @@ HullColors enemyColors(int planet) {
 }
 
 namespace {
+
+using namespace hullshorthand;
 
 HullDesign enemyDesign(int planet, int variant) {
     HullDesign d;
