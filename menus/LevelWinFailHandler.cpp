@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"
 #include "level/LevelManager.h"
+#include "menus/ButtonLookup.h"
 #include "menus/TimeController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -37,16 +38,6 @@ void setText(const engine::Ref<engine::Text>& label, const std::string& text, co
         return;
     }
     label->text = text;
-}
-
-engine::Ref<engine::Button> buttonOf(const engine::Ref<engine::SceneObject>& object, const char* what) {
-    if (!object) {
-        engine::logError(std::string(what) + " button is not assigned.");
-        return nullptr;
-    }
-    auto* button = object->getComponent<engine::Button>();
-    if (!button) engine::logError(std::string(what) + " object has no button.");
-    return button;
 }
 
 void reportLevelOutside(int levelNo) {

@@ -4,6 +4,7 @@
 
 #include "core/PlayerPreference.h"
 #include "level/LevelManager.h"
+#include "menus/ButtonLookup.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -11,20 +12,6 @@
 namespace nebula {
 
 engine::Ref<ReviveHandler> ReviveHandler::instance;
-
-namespace {
-
-engine::Ref<engine::Button> buttonOf(const engine::Ref<engine::SceneObject>& object, const char* what) {
-    if (!object) {
-        engine::logError(std::string(what) + " button is not assigned.");
-        return nullptr;
-    }
-    auto* button = object->getComponent<engine::Button>();
-    if (!button) engine::logError(std::string(what) + " object has no button.");
-    return button;
-}
-
-}  // namespace
 
 void ReviveHandler::onCreate() {
     if (!instance) instance = this;
