@@ -21,15 +21,6 @@ namespace audio {
 
 namespace {
 
-Instrument chip(Wave wave, float duty, Adsr envelope, float gain = 0.5f) {
-    Instrument inst;
-    inst.wave = wave;
-    inst.duty = duty;
-    inst.envelope = envelope;
-    inst.gain = gain;
-    return inst;
-}
-
 Track track(Instrument instrument, std::string_view steps, double stepBeats, double startBeat = 0.0) {
     return {instrument, parsePattern(steps, stepBeats, startBeat)};
 }
@@ -69,7 +60,7 @@ Pcm pickup() {
     Song song;
     song.bpm = 330.0;  // a sixteenth is about 45 ms: a quick upward flourish
     song.lengthBeats = 1.25;
-    song.tracks.push_back(track(chip(Wave::Pulse, 0.25f, {0.002, 0.03, 0.6f, 0.06}), "C6 E6 G6 C7 -", 0.25));
+    song.tracks.push_back(track(chipTone(Wave::Pulse, 0.25f, {0.002, 0.03, 0.6f, 0.06}, 0.5f), "C6 E6 G6 C7 -", 0.25));
     Pcm pcm = renderOnce(song);
     finish(pcm, 0.45f);
     return pcm;
@@ -78,7 +69,7 @@ Pcm pickup() {
 Pcm coin() {
     Song song;
     song.bpm = 60.0;  // beats are seconds here
-    Instrument bell = chip(Wave::Pulse, 0.5f, {0.002, 0.35, 0.0f, 0.05});
+    Instrument bell = chipTone(Wave::Pulse, 0.5f, {0.002, 0.35, 0.0f, 0.05}, 0.5f);
     song.tracks.push_back({bell, {{0.0, 0.07, 83.0}, {0.07, 0.3, 88.0}}});  // B5 then E6
     song.lengthBeats = 0.37;
     Pcm pcm = renderOnce(song);
@@ -103,9 +94,9 @@ Pcm win() {
     song.bpm = 160.0;
     song.lengthBeats = 3.5;
     const Adsr env{0.003, 0.08, 0.6f, 0.15};
-    song.tracks.push_back(track(chip(Wave::Pulse, 0.5f, env, 0.5f), "C5 E5 G5 C6 - . G5 C6 - - - - - -", 0.25));
-    song.tracks.push_back(track(chip(Wave::Pulse, 0.25f, env, 0.3f), "G4 C5 E5 G5 - . E5 G5 - - - - - -", 0.25));
-    song.tracks.push_back(track(chip(Wave::Triangle, 0.5f, {0.003, 0.1, 0.8f, 0.15}, 0.6f),
+    song.tracks.push_back(track(chipTone(Wave::Pulse, 0.5f, env, 0.5f), "C5 E5 G5 C6 - . G5 C6 - - - - - -", 0.25));
+    song.tracks.push_back(track(chipTone(Wave::Pulse, 0.25f, env, 0.3f), "G4 C5 E5 G5 - . E5 G5 - - - - - -", 0.25));
+    song.tracks.push_back(track(chipTone(Wave::Triangle, 0.5f, {0.003, 0.1, 0.8f, 0.15}, 0.6f),
                                 "C3 - - - G3 - - - C3 - - - - -", 0.25));
     Pcm pcm = renderOnce(song);
     finish(pcm, 0.6f, 0.05);
@@ -116,12 +107,12 @@ Pcm lose() {
     Song song;
     song.bpm = 132.0;
     song.lengthBeats = 3.5;
-    Instrument sad = chip(Wave::Saw, 0.5f, {0.01, 0.1, 0.7f, 0.2}, 0.5f);
+    Instrument sad = chipTone(Wave::Saw, 0.5f, {0.01, 0.1, 0.7f, 0.2}, 0.5f);
     sad.lowPassHz = 1800.0;
     sad.vibratoDepth = 0.3;
     sad.vibratoDelay = 0.25;
     song.tracks.push_back(track(sad, "G4 F#4 F4 E4 - - -", 0.5));
-    song.tracks.push_back(track(chip(Wave::Triangle, 0.5f, {0.01, 0.1, 0.8f, 0.2}, 0.6f), "C3 B2 Bb2 A2 - - -", 0.5));
+    song.tracks.push_back(track(chipTone(Wave::Triangle, 0.5f, {0.01, 0.1, 0.8f, 0.2}, 0.6f), "C3 B2 Bb2 A2 - - -", 0.5));
     Pcm pcm = renderOnce(song);
     finish(pcm, 0.55f, 0.05);
     return pcm;

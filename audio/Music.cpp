@@ -14,15 +14,6 @@ constexpr double kSixteenth = 0.25;
 constexpr double kEighth = 0.5;
 constexpr double kBar = 4.0;
 
-Instrument tone(Wave wave, float duty, Adsr envelope, float gain) {
-    Instrument inst;
-    inst.wave = wave;
-    inst.duty = duty;
-    inst.envelope = envelope;
-    inst.gain = gain;
-    return inst;
-}
-
 Instrument drum(Instrument::Kind kind, float gain) {
     Instrument inst;
     inst.kind = kind;
@@ -67,16 +58,16 @@ Song menuSong() {
     song.lengthBeats = 6 * kBar;  // 14.4 s
     song.seed = 101;
 
-    Track bass{tone(Wave::Triangle, 0.5f, {0.005, 0.2, 0.7f, 0.08}, 0.27f), {}};
+    Track bass{chipTone(Wave::Triangle, 0.5f, {0.005, 0.2, 0.7f, 0.08}, 0.27f), {}};
     addBars(bass, {"A2 - - A3", "F2 - - F3", "C3 - - C3", "G2 - - B2", "A2 - - E3", "F2 - G2 -"}, 1.0);
 
-    Track arp{tone(Wave::Pulse, 0.125f, {0.002, 0.06, 0.35f, 0.05}, 0.09f), {}};
+    Track arp{chipTone(Wave::Pulse, 0.125f, {0.002, 0.06, 0.35f, 0.05}, 0.09f), {}};
     arp.instrument.lowPassHz = 3500.0;
     const std::array<std::array<int, 3>, 6> chords{{{69, 72, 76}, {65, 69, 72}, {67, 72, 76}, {67, 71, 74},
                                                    {69, 72, 76}, {65, 69, 74}}};
     for (int bar = 0; bar < 6; ++bar) addArpeggio(arp, bar, chords[bar], bar % 2 == 0 ? 1.0f : 0.85f);
 
-    Track lead{tone(Wave::Pulse, 0.5f, {0.02, 0.2, 0.6f, 0.25}, 0.10f), {}};
+    Track lead{chipTone(Wave::Pulse, 0.5f, {0.02, 0.2, 0.6f, 0.25}, 0.10f), {}};
     lead.instrument.lowPassHz = 2200.0;
     lead.instrument.vibratoDepth = 0.15;
     addBars(lead, {". . E5 - - - D5 C5 ", "C5 - - - A4 - - - ", "G4 - C5 - E5 - G5 - ", "F5 - - - E5 - D5 -",
@@ -99,19 +90,19 @@ Song gameplaySong() {
     song.lengthBeats = 8 * kBar;  // about 13.7 s
     song.seed = 202;
 
-    Track bass{tone(Wave::Pulse, 0.5f, {0.002, 0.08, 0.5f, 0.03}, 0.13f), {}};
+    Track bass{chipTone(Wave::Pulse, 0.5f, {0.002, 0.08, 0.5f, 0.03}, 0.13f), {}};
     bass.instrument.lowPassHz = 900.0;
     const std::string_view bassRows[] = {"E2 E2 E3 E2 E2 E3 E2 D3", "C2 C2 C3 C2 C2 C3 C2 B2",
                                          "D2 D2 D3 D2 D2 D3 D2 A2", "B1 B1 B2 B1 B1 B2 D#2 F#2"};
     for (int bar = 0; bar < 8; ++bar) addBars(bass, {bassRows[bar % 4]}, kEighth, bar);
 
-    Track arp{tone(Wave::Pulse, 0.25f, {0.002, 0.04, 0.3f, 0.03}, 0.07f), {}};
+    Track arp{chipTone(Wave::Pulse, 0.25f, {0.002, 0.04, 0.3f, 0.03}, 0.07f), {}};
     arp.instrument.lowPassHz = 4000.0;
     const std::array<std::array<int, 3>, 4> chords{{{64, 67, 71}, {60, 64, 67}, {62, 66, 69}, {63, 66, 71}}};
     for (int bar = 0; bar < 8; ++bar) addArpeggio(arp, bar, chords[bar % 4], 1.0f);
 
     // Melody rests for the first four bars, then comes in over the repeat.
-    Track lead{tone(Wave::Pulse, 0.5f, {0.005, 0.1, 0.7f, 0.1}, 0.11f), {}};
+    Track lead{chipTone(Wave::Pulse, 0.5f, {0.005, 0.1, 0.7f, 0.1}, 0.11f), {}};
     lead.instrument.lowPassHz = 3000.0;
     lead.instrument.vibratoDepth = 0.2;
     addBars(lead, {"B4 - - - E5 - G5 - F#5 - E5 - D5 - B4 -", "C5 - - - E5 - G5 - - - E5 - C5 - - -",

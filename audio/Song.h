@@ -33,6 +33,16 @@ struct Instrument {
     double lowPassHz = 0.0;
 };
 
+// A pitched chip voice; vibrato and filter stay at their defaults.
+inline Instrument chipTone(Wave wave, float duty, Adsr envelope, float gain) {
+    Instrument inst;
+    inst.wave = wave;
+    inst.duty = duty;
+    inst.envelope = envelope;
+    inst.gain = gain;
+    return inst;
+}
+
 struct Track {
     Instrument instrument;
     std::vector<Note> notes;
