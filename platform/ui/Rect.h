@@ -1,5 +1,7 @@
 #pragma once
 // An axis-aligned rectangle with y up (screen points or a rectangle's own frame).
+#include <algorithm>
+
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -20,5 +22,17 @@ struct Rect {
     constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     constexpr bool operator==(const Rect&) const = default;
 };
+
+// The smallest rectangle holding four corners, such as a turned rectangle's.
+inline Rect boundsOf(const Vec2 (&corners)[4]) {
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const Vec2& q : corners) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace engine

@@ -96,14 +96,7 @@ void RectTransform::screenCorners(Vec2 out[4]) const {
 Rect RectTransform::screenRect() const {
     Vec2 c[4];
     screenCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return boundsOf(c);
 }
 
 Vec2 RectTransform::screenToLocal(Vec2 point) const { return frameToScreen().inverse().apply(point); }

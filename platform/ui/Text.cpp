@@ -12,26 +12,20 @@ void Text::draw(DrawList& out, const UiDrawArgs& args) const {
     const Rect& r = args.rect;
     const Vec2 p[4] = {toPixels(args, {r.xMin(), r.yMin()}), toPixels(args, {r.xMin(), r.yMax()}),
                        toPixels(args, {r.xMax(), r.yMax()}), toPixels(args, {r.xMax(), r.yMin()})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
+    const Rect box = boundsOf(p);
     // The backend cannot cut text, so a label belongs to the mask it is centred in.
     if (args.clipped) {
-        const Vec2 mid{(x0 + x1) * 0.5f, args.screenHeight - (y0 + y1) * 0.5f};
+        const Vec2 mid{box.center().x, args.screenHeight - box.center().y};
         if (!args.clip.contains(mid)) return;
     }
     DrawText t;
     t.text = text;
     t.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * args.toScreen.scaleY())));
     t.color = c;
-    t.x = x0;
-    t.y = y0;
-    t.width = x1 - x0;
-    t.height = y1 - y0;
+    t.x = box.x;
+    t.y = box.y;
+    t.width = box.width;
+    t.height = box.height;
     t.align = align;
     t.valign = valign;
     t.bold = bold;
