@@ -15,23 +15,12 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "tests/level/QuietLevel.h"
 
-using nebula::LevelManager;
+using leveltest::QuietLevel;
 using nebula::PlayerShooting;
 
 namespace {
-
-// A level flow that only registers itself: no drone, no waves, no timers of its own.
-class QuietLevel : public LevelManager {
-public:
-    QuietLevel() = default;
-    QuietLevel(const QuietLevel&) = delete;
-    void onCreate() override {
-        if (!instance) instance = this;
-    }
-    void onEnable() override {}
-    void onStart() override {}
-};
 
 // What one volley did, in order: a bullet (where, turned how far) or a muzzle flash.
 struct Shot {

@@ -13,26 +13,15 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/services/Vibration.h"
 #include "platform/ui/Text.h"
+#include "tests/level/QuietLevel.h"
 
 using engine::Vec3;
-using nebula::LevelManager;
+using leveltest::QuietLevel;
 using nebula::Player;
 using nebula::PlayerPreference;
 using nebula::PlayerShooting;
 
 namespace {
-
-// A level flow that only registers itself: no drone of its own, no waves, no timers.
-class QuietLevel : public LevelManager {
-public:
-    QuietLevel() = default;
-    QuietLevel(const QuietLevel&) = delete;
-    void onCreate() override {
-        if (!instance) instance = this;
-    }
-    void onEnable() override {}
-    void onStart() override {}
-};
 
 // A drone with its shield, guns and explosion, beside a level flow with its timer display
 // and revive offer; the vibration setting is on so the buzz can be counted.
