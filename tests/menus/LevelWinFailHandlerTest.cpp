@@ -19,11 +19,8 @@ namespace keys = nebula::keys;
 
 namespace {
 
-class LevelWinFailHandlerTest : public ::testing::Test {
+class LevelWinFailHandlerTest : public menutest::MenusTest {
 protected:
-    engine::LogCapture log;  // first in, last out: the kit's teardown still logs
-    MenusKit kit;
-
     LevelWinFailHandler& screen() { return *kit.hud.results; }
     int storedStars(int level) { return kit.prefs().getInt(keys::at(keys::kStarsRow, level), -1); }
     int storedBest(int level) { return kit.prefs().getInt(keys::at(keys::kBestScoreRow, level), -1); }

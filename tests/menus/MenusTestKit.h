@@ -1,6 +1,8 @@
 #pragma once
 // The level kit's gameplay scene with the pause screen, the revive offer and the pause keys
 // on its panels, plus an empty menu scene (1) for the Home buttons to land in.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "menus/PauseKeyHandler.h"
 #include "menus/ReviveHandler.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -130,6 +133,13 @@ private:
 
         screens.keys = &lm.object().addComponent<nebula::PauseKeyHandler>();
     }
+};
+
+// The fixture the menu screen tests share: a fresh kit whose log lines are captured.
+class MenusTest : public ::testing::Test {
+protected:
+    engine::LogCapture log;  // first in, last out: the kit's teardown still logs
+    MenusKit kit;
 };
 
 }  // namespace menutest

@@ -21,11 +21,8 @@ namespace keys = nebula::keys;
 
 namespace {
 
-class PauseHandlerTest : public ::testing::Test {
+class PauseHandlerTest : public menutest::MenusTest {
 protected:
-    engine::LogCapture log;  // first in, last out: the kit's teardown still logs
-    MenusKit kit;
-
     int buzzes() { return engine::Vibrator::of(kit.rt).count(); }
     menutest::Screens& ui() { return kit.screens; }
 };

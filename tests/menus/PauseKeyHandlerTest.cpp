@@ -16,11 +16,8 @@ using nebula::PauseKeyHandler;
 
 namespace {
 
-class PauseKeyHandlerTest : public ::testing::Test {
+class PauseKeyHandlerTest : public menutest::MenusTest {
 protected:
-    engine::LogCapture log;  // first in, last out: the kit's teardown still logs
-    MenusKit kit;
-
     bool paused() { return kit.level().isPaused; }
     bool panelShown() { return kit.hud.pausePanel->activeSelf(); }
 };

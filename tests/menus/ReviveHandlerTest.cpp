@@ -16,11 +16,8 @@ using nebula::ReviveHandler;
 
 namespace {
 
-class ReviveHandlerTest : public ::testing::Test {
+class ReviveHandlerTest : public menutest::MenusTest {
 protected:
-    engine::LogCapture log;  // first in, last out: the kit's teardown still logs
-    MenusKit kit;
-
     // Plays level 1 until the drone is destroyed and the revive offer is up.
     static void loseTheDrone(MenusKit& run) {
         run.levelNo = 1;
