@@ -96,7 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"strayArgument", {"--headless", "level3"}, "level3"}, BadLine{"unknownShort", {"-x"}, "-x"},
         BadLine{"framesMissingValue", {"--headless", "--frames"}, "--frames"},
         BadLine{"dataDirMissingValue", {"--data-dir"}, "--data-dir"},
-        BadLine{"flagGivenAWord", {"--headless=maybe"}, "--headless"}),
+        BadLine{"flagGivenAWord", {"--headless=maybe"}, "--headless"},
+        BadLine{"campaignZero",
+                {"--headless", "--autoplay", "--level", "1", "--campaign", "0"},
+                "--campaign: expected a whole number from 1 to 50, got '0'"},
+        BadLine{
+            "campaignWithoutBot", {"--headless", "--level", "1", "--campaign", "3"}, "--campaign requires --autoplay"},
+        BadLine{"campaignWithoutLevel", {"--headless", "--autoplay", "--campaign", "3"}, "--campaign requires --level"},
+        BadLine{"campaignPastTheLastLevel",
+                {"--headless", "--autoplay", "--level", "42", "--campaign", "10"},
+                "--campaign: 10 levels from level 42 go past level 50"},
+        BadLine{"campaignWithScreenshot",
+                {"--headless", "--autoplay", "--level", "1", "--campaign", "2", "--screenshot", "a.png@1"},
+                "excludes"}),
     [](const auto& info) { return info.param.name; });
 
 // The ends of every range are still accepted (the checks are not off by one).
@@ -132,10 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"sizeBounds",
                  {"--width", "120", "--height", "8192"},
                  [](const nebula::Options& o) { return o.width == 120 && o.height == 8192; }},
-        GoodLine{
-            "screenshotLatest",
-            {"--screenshot", "a.png@10000000"},
-            [](const nebula::Options& o) { return o.screenshots.size() == 1 && o.screenshots[0].seconds == 1e7; }}),
+        GoodLine{"screenshotLatest",
+                 {"--screenshot", "a.png@10000000"},
+                 [](const nebula::Options& o) { return o.screenshots.size() == 1 && o.screenshots[0].seconds == 1e7; }},
+        GoodLine{"campaignToTheLastLevel",
+                 {"--headless", "--autoplay", "--level", "41", "--campaign", "10"},
+                 [](const nebula::Options& o) { return o.level == 41 && o.campaign == 10; }},
+        GoodLine{"campaignDefaultsToOne", {}, [](const nebula::Options& o) { return o.campaign == 1; }}),
     [](const auto& info) { return info.param.name; });
 
 // The built program, next to this test program in the build folder.
