@@ -29,8 +29,10 @@
 #include "platform/services/Vibration.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tests/level/QuietLevel.h"
 
 using engine::Vec3;
+using leveltest::QuietLevel;
 using nebula::Enemy;
 using nebula::GameManager;
 using nebula::LevelController;
@@ -39,16 +41,6 @@ using nebula::PlayerPreference;
 using nebula::Wave;
 
 namespace {
-
-// The level flow's operations without its schedule: no set-up, no waves, no drone.
-class QuietLevelManager : public LevelManager {
-public:
-    QuietLevelManager() = default;
-    QuietLevelManager(const QuietLevelManager&) = delete;
-    void onCreate() override { instance = this; }
-    void onEnable() override {}
-    void onStart() override {}
-};
 
 // The pickup decider without its timers or planets.
 class QuietLevelController : public LevelController {
@@ -89,7 +81,7 @@ protected:
         gm.selectedDroneData = &data;
 
         auto& levelObject = rt.createObject("LevelManager");
-        auto& lm = levelObject.addComponent<QuietLevelManager>();
+        auto& lm = levelObject.addComponent<QuietLevel>();
         auto& score = rt.createObject("Score", &levelObject);
         lm.ASText = &score.addComponent<engine::Text>();
         lm.LetsPlayPanel = &rt.createObject("LetsPlayPanel", &levelObject);

@@ -19,6 +19,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "tests/level/QuietLevel.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -29,16 +30,6 @@ using nebula::Projectile;
 namespace {
 
 constexpr int kFullHealth = 1000;  // enemies here never die, so every hit shows in their health
-
-// Only the shield flag is read by the drone's hit.
-class ShieldOnlyLevel : public nebula::LevelManager {
-public:
-    ShieldOnlyLevel() = default;
-    ShieldOnlyLevel(const ShieldOnlyLevel&) = delete;
-    void onCreate() override { instance = this; }
-    void onEnable() override {}
-    void onStart() override {}
-};
 
 struct BulletSpec {
     int damage = 3;
@@ -107,7 +98,8 @@ public:
         p.force = s.force;
         return p;
     }
-    void shieldUp() { rt.createObject("Level").addComponent<ShieldOnlyLevel>().isShield = true; }
+    // Only the level flow's shield flag is read by the drone's hit.
+    void shieldUp() { rt.createObject("Level").addComponent<leveltest::QuietLevel>().isShield = true; }
 
     static void touch(Projectile& p, engine::SceneObject& other) {
         p.onTriggerEnter(*other.getComponent<engine::Collider2D>());

@@ -1,5 +1,5 @@
 #pragma once
-// A level flow for drone tests that only registers itself.
+// A level flow for drone, gun, enemy and bullet tests that only registers itself.
 #include "level/LevelManager.h"
 
 namespace leveltest {
