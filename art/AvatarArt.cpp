@@ -102,10 +102,7 @@ Picture makeAvatar(int index, Rng&) {
     framed.draw(c, 0, 0);
     c = framed;
     fillRing(c, m, 59, 4, Paint::linear({0, 4}, shade(k.frame, 0.4f), {0, 124}, shade(k.frame, -0.3f)));
-    Picture p;
-    p.image = c.toImage();
-    p.pixelsPerUnit = 100.0f;
-    return p;
+    return c.toPicture(100.0f);
 }
 
 } // namespace art

@@ -131,10 +131,7 @@ Picture makeBackground(int planet, Rng& rng) {
         wrappedStar(c, at, rng.range(5.0f, 10.0f), k.starTint, rng.range(0.6f, 0.9f), true);
     }
 
-    Picture p;
-    p.image = c.toImage();
-    p.pixelsPerUnit = static_cast<float>(w) / 10.0f;
-    return p;
+    return c.toPicture(static_cast<float>(w) / 10.0f);
 }
 
 } // namespace art

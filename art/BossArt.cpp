@@ -138,10 +138,7 @@ Picture makeBoss(int planet, Rng& rng) {
     c.outline(2.0f, palette::outline);
     c.glowBehind(8.0f, withAlpha(k.canopy, 0.45f), 1.2f);
     c.flipVertical();
-    Picture pic;
-    pic.image = c.toImage();
-    pic.pixelsPerUnit = static_cast<float>(size) / 3.2f;
-    return pic;
+    return c.toPicture(static_cast<float>(size) / 3.2f);
 }
 
 } // namespace art

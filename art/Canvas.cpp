@@ -156,6 +156,13 @@ void Canvas::glowBehind(float radius, Color c, float strength) {
     under(mask, c);
 }
 
+Picture Canvas::toPicture(float pixelsPerUnit) const {
+    Picture p;
+    p.image = toImage();
+    p.pixelsPerUnit = pixelsPerUnit;
+    return p;
+}
+
 Image Canvas::toImage() const {
     Image img(width_, height_);
     for (std::size_t i = 0; i < pixels_.size(); ++i) {

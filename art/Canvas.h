@@ -4,6 +4,7 @@
 
 #include "art/Color.h"
 #include "art/Image.h"
+#include "art/Picture.h"
 
 namespace art {
 
@@ -57,6 +58,8 @@ public:
     void glowBehind(float radius, Color c, float strength = 1.0f);
 
     Image toImage() const;
+    // The finished picture as a sprite with the given pixels per world unit.
+    Picture toPicture(float pixelsPerUnit) const;
 
 private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x); }

@@ -173,10 +173,7 @@ Picture makeDrone(int index, Rng& rng) {
     paintDrone(c, Frame{64.0f, 6.0f, 1.12f}, index, rng);
     c.outline(1.2f, palette::outline);
     c.glowBehind(6.0f, withAlpha(colors(std::clamp(index, 0, kDroneCount - 1)).accent, 0.5f), 1.2f);
-    Picture p;
-    p.image = c.toImage();
-    p.pixelsPerUnit = static_cast<float>(size) / 1.2f;
-    return p;
+    return c.toPicture(static_cast<float>(size) / 1.2f);
 }
 
 void paintHelperDrone(Canvas& c, const Frame& f, Rng& rng) {
@@ -197,10 +194,7 @@ Picture makeHelperDrone(Rng& rng) {
     paintHelperDrone(c, Frame{32.0f, 4.0f, 0.56f}, rng);
     c.outline(1.0f, palette::outline);
     c.glowBehind(4.0f, withAlpha(palette::lime, 0.5f), 1.2f);
-    Picture p;
-    p.image = c.toImage();
-    p.pixelsPerUnit = static_cast<float>(size) / 0.6f;
-    return p;
+    return c.toPicture(static_cast<float>(size) / 0.6f);
 }
 
 } // namespace art

@@ -13,13 +13,6 @@ namespace art {
 
 namespace {
 
-Picture finish(const Canvas& c, float ppu) {
-    Picture p;
-    p.image = c.toImage();
-    p.pixelsPerUnit = ppu;
-    return p;
-}
-
 // Fire cools from white through yellow and orange to red and then smoke.
 Color fireColor(float heat) {
     using namespace palette;
@@ -49,7 +42,7 @@ Picture makeShield(Rng&) {
     fillRing(c, m, 73, 3.0f, Paint::solid(withAlpha(palette::cyan, 0.9f)));
     fillRing(c, m, 73, 1.2f, Paint::solid(palette::white));
     glow(c, {58, 52}, 20, palette::white, 0.35f);
-    return finish(c, 100.0f);
+    return c.toPicture(100.0f);
 }
 
 Picture makeExplosion(int frame, Rng& rng) {
@@ -94,13 +87,13 @@ Picture makeExplosion(int frame, Rng& rng) {
         strokeLine(c, tail, at, 2.0f * fade + 0.5f, Paint::solid(withAlpha(palette::yellow, fade)), Blend::Add);
     }
     (void)rng;
-    return finish(c, 100.0f);
+    return c.toPicture(100.0f);
 }
 
 Picture makeSpark(Rng&) {
     Canvas c(32, 32);
     sparkle(c, {16, 16}, 16, palette::yellow, 4, 0.0f, 1.0f);
-    return finish(c, 100.0f);
+    return c.toPicture(100.0f);
 }
 
 Picture makeMuzzleFlash(Rng&) {
@@ -111,7 +104,7 @@ Picture makeMuzzleFlash(Rng&) {
     fillPolygon(c, {{4, 22}, {14, 34}, {12, 38}}, Paint::solid(withAlpha(palette::cyan, 0.8f)));
     fillPolygon(c, {{28, 22}, {18, 34}, {20, 38}}, Paint::solid(withAlpha(palette::cyan, 0.8f)));
     glow(c, {16, 38}, 8, palette::white, 1.0f);
-    return finish(c, 100.0f);
+    return c.toPicture(100.0f);
 }
 
 } // namespace art

@@ -184,10 +184,7 @@ Picture makeEnemy(int planet, int variant, Rng& rng) {
     c.glowBehind(5.0f, withAlpha(k.canopy, 0.45f), 1.2f);
     // Designed nose-up; enemies fly at the player, so their nose points down.
     c.flipVertical();
-    Picture pic;
-    pic.image = c.toImage();
-    pic.pixelsPerUnit = static_cast<float>(size);
-    return pic;
+    return c.toPicture(static_cast<float>(size));
 }
 
 } // namespace art

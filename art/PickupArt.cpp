@@ -89,10 +89,7 @@ Picture makePickup(int kind, Rng& rng) {
     badge(c, kindColor(k));
     icon(c, k, rng);
     gloss(c);
-    Picture p;
-    p.image = c.toImage();
-    p.pixelsPerUnit = 64.0f / 0.7f;
-    return p;
+    return c.toPicture(64.0f / 0.7f);
 }
 
 } // namespace art

@@ -140,10 +140,7 @@ Picture makePlanet(int index, Rng& rng) {
         }
     }
     if (k.ring) paintRing(c, m, r, k, true);
-    Picture p;
-    p.image = c.toImage();
-    p.pixelsPerUnit = 100.0f;
-    return p;
+    return c.toPicture(100.0f);
 }
 
 } // namespace art

@@ -12,13 +12,6 @@ namespace {
 
 constexpr float kBulletPixelsPerUnit = 80.0f;
 
-Picture finish(const Canvas& c, float ppu) {
-    Picture p;
-    p.image = c.toImage();
-    p.pixelsPerUnit = ppu;
-    return p;
-}
-
 // A glowing bolt with a white-hot core.
 Canvas bolt(int w, int h, Color color) {
     Canvas c(w, h);
@@ -42,18 +35,18 @@ Canvas orb(int size, Color color, int spikes) {
 
 } // namespace
 
-Picture makePlayerBullet(Rng&) { return finish(bolt(16, 40, palette::cyan), kBulletPixelsPerUnit); }
+Picture makePlayerBullet(Rng&) { return bolt(16, 40, palette::cyan).toPicture(kBulletPixelsPerUnit); }
 
 Picture makePlayerPowerBullet(Rng&) {
     Canvas c = bolt(20, 48, palette::magenta);
     // An arrow head so power shots read apart from plain ones.
     fillPolygon(c, {{10, 4}, {17, 16}, {10, 13}, {3, 16}}, Paint::solid(palette::pink));
-    return finish(c, kBulletPixelsPerUnit);
+    return c.toPicture(kBulletPixelsPerUnit);
 }
 
-Picture makeEnemyBullet(Rng&) { return finish(orb(20, palette::orange, 0), kBulletPixelsPerUnit); }
+Picture makeEnemyBullet(Rng&) { return orb(20, palette::orange, 0).toPicture(kBulletPixelsPerUnit); }
 
-Picture makeBossBullet(Rng&) { return finish(orb(32, palette::magenta, 8), kBulletPixelsPerUnit); }
+Picture makeBossBullet(Rng&) { return orb(32, palette::magenta, 8).toPicture(kBulletPixelsPerUnit); }
 
 Picture makeBomb(Bomb kind, Rng&) {
     constexpr int size = 64;
@@ -64,7 +57,7 @@ Picture makeBomb(Bomb kind, Rng&) {
     case Bomb::Mayyo: paintMayyo(c, m, 56.0f); break;
     case Bomb::Burger: paintBurger(c, m, 56.0f); break;
     }
-    return finish(c, static_cast<float>(size) / 0.64f);
+    return c.toPicture(static_cast<float>(size) / 0.64f);
 }
 
 } // namespace art

@@ -13,12 +13,8 @@ namespace {
 
 using namespace palette;
 
-Picture finish(const Canvas& c) {
-    Picture p;
-    p.image = c.toImage();
-    p.pixelsPerUnit = 100.0f;
-    return p;
-}
+// Every UI piece is drawn at 100 pixels per unit.
+Picture finish(const Canvas& c) { return c.toPicture(100.0f); }
 
 Canvas panel() {
     Canvas c(128, 128);
