@@ -36,6 +36,9 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nebula-soak.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# Every process runs the same program, even when the build folder is rebuilt meanwhile.
+cp "$bin" "$work/nebula"
+bin=$work/nebula
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # A small quarantine keeps freed memory from piling up in ASan, so resident memory shows
 # what the game holds; leaks are still found at each exit.
@@ -141,7 +144,7 @@ fi
 
 processes=$(((levels + per - 1) / per))
 if [ "$failed" -ne 0 ]; then
-  echo "Soak FAILED: $levels levels with $bin (${seconds} s)." >&2
+  echo "Soak FAILED: $levels levels with $build/nebula (${seconds} s)." >&2
   exit 1
 fi
 echo "Soak passed: $levels levels in $processes processes and in one, same progress, ${seconds} s."
