@@ -11,7 +11,8 @@ namespace nebula {
 
 namespace {
 
-// Moments and run lengths beyond this (about 115 days) are typos; frame counts stay exact.
+// Moments and run lengths beyond this (about 115 days of game time) are typos; below it the
+// frame counts made from them fit a long long with room to spare.
 constexpr double kMaxSeconds = 1e7;
 
 // A whole number in plain decimal between lo and hi; CLI11's own checks let overflow and
