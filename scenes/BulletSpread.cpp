@@ -20,7 +20,7 @@ const std::vector<BulletSpread::PlanetShot>& BulletSpread::PlanetShots() {
         {Pattern::Aimed, 1, 0, 1.05f},
         {Pattern::Fan, 2, 14, 1.1f},
         {Pattern::Aimed, 3, 11, 1.15f},
-        {Pattern::Aimed, 4, 10, 1.25f},
+        {Pattern::Aimed, 5, 9, 1.35f},
     };
     return shots;
 }

@@ -24,7 +24,7 @@ using engine::Color;
 
 // Enemy fire: slow enough to dodge, fast enough to matter.
 constexpr float kEnemyBulletSpeed = -5.5f;
-constexpr float kBossBulletSpeed = -4.2f;
+constexpr float kBossBulletSpeed = -5.0f;
 constexpr float kEnemyBulletScale = 1.5f;  // the picture is small; grown to read at a glance
 constexpr int kEnemyDamage = 1;  // any unshielded hit destroys the drone anyway
 constexpr float kHitboxShare = 0.55f;  // colliders cover the bright core of a bullet picture
