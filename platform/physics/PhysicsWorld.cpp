@@ -194,6 +194,12 @@ void PhysicsWorld::updateShapes() {
     }
 }
 
+// Whether p's bounds lie within q, an unturned box (its bounds are then the box itself).
+bool PhysicsWorld::inside(const Proxy& p, const Proxy& q) {
+    return q.shape.kind == ShapeKind::Box && q.shape.axis.y == 0 && p.bounds.min.x >= q.bounds.min.x &&
+           p.bounds.max.x <= q.bounds.max.x && p.bounds.min.y >= q.bounds.min.y && p.bounds.max.y <= q.bounds.max.y;
+}
+
 void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j) {
     const Proxy& a = proxies_[i];
     const Proxy& b = proxies_[j];
@@ -214,6 +220,8 @@ void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j) {
         // Unturned boxes are their bounds.
         const Vec2 d = a.shape.center - b.shape.center;
         hit = std::fabs(d.x) <= a.shape.half.x + b.shape.half.x && std::fabs(d.y) <= a.shape.half.y + b.shape.half.y;
+    } else if (inside(b, a) || inside(a, b)) {
+        hit = true;  // the boundary box around everything: no need for the exact test
     } else {
         hit = shapesOverlap(a.shape, b.shape);
     }

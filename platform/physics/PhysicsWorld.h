@@ -119,6 +119,7 @@ private:
     void integrateBodies(float dt);
     void updateShapes();
     void testPair(std::uint32_t i, std::uint32_t j);
+    static bool inside(const Proxy& p, const Proxy& q);
     bool frozen(const Collider2D& c) const { return c.proxy_ >= 0 && proxies_[static_cast<std::size_t>(c.proxy_)].frozen; }
     static void deliver(std::vector<Event>& events);
     static void tell(Collider2D& self, Collider2D& other, bool enter);
