@@ -272,7 +272,7 @@ struct PlanetShotCase {
 // An ordinary enemy's one shot grows with the planet: the same waves get harder further on.
 TEST_F(BossVolleyTest, AnEnemyShotGrowsWithThePlanet) {
     const PlanetShotCase cases[] = {{0, 1, false}, {9, 1, false}, {15, 1, true}, {25, 2, false},
-                                    {35, 3, true}, {49, 4, true},  {70, 4, true}};
+                                    {35, 3, true}, {49, 5, true},  {70, 5, true}};
     const engine::Template& volley = nebula::levelTemplates().enemyBullets.enemyVolley;
     float lastSpeed = 0;
     for (const PlanetShotCase& c : cases) {
