@@ -80,6 +80,7 @@ SceneObject* Runtime::copyTree(const SceneObject& source, SceneObject* parent, d
     SceneObject& copy = createObject(source.name, nullptr);
     copy.tag = source.tag;
     copy.active_ = source.active_;
+    ++detail::activityEpoch;
     if (parent) copy.setParent(parent, false);
     copy.transform().setLocalPosition(source.transform().localPosition());
     copy.transform().setLocalRotation(source.transform().localRotation());
@@ -497,6 +498,7 @@ void Runtime::flushDestroyed() {
     objects_ = std::move(keep);
     // Children before parents are fine: destructors only unlink.
     for (auto& o : drop) {
+        ++detail::activityEpoch;
         for (Transform* c : o->transform().children()) c->parent_ = nullptr;
         o->transform().children_.clear();
         if (o->transform().parent_) {

@@ -8,14 +8,18 @@ SceneObject::SceneObject(Runtime& runtime, std::string objectName)
     : name(std::move(objectName)), runtime_(&runtime), transform_(*this) {}
 
 SceneObject::~SceneObject() {
+    ++detail::activityEpoch;
     if (transform_.parent_) transform_.parent_->detachChild(&transform_);
     for (Transform* c : transform_.children_) c->parent_ = nullptr;
 }
 
 bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent_)
-        if (!t->owner_->active_) return false;
-    return true;
+    if (activeEpoch_ == detail::activityEpoch) return activeCache_;
+    bool active = true;
+    for (const Transform* t = &transform_; t && active; t = t->parent_) active = t->owner_->active_;
+    activeEpoch_ = detail::activityEpoch;
+    activeCache_ = active;
+    return active;
 }
 
 SceneObject* SceneObject::parent() const { return transform_.parent_ ? transform_.parent_->owner_ : nullptr; }
@@ -43,6 +47,7 @@ void SceneObject::setActive(bool active) {
     if (active == active_) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    ++detail::activityEpoch;
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) propagateActive(nowActive);
 }

@@ -100,6 +100,8 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    mutable bool activeCache_ = false;      // activeInHierarchy() as of activeEpoch_
+    mutable std::uint64_t activeEpoch_ = 0;
     bool destroyRequested_ = false;
     bool persistent_ = false;
 };

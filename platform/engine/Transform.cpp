@@ -69,6 +69,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const Vec3 worldScale = lossyScale();
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
+    ++detail::activityEpoch;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         setPosition(worldPos);

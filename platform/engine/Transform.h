@@ -9,6 +9,12 @@ namespace engine {
 
 class SceneObject;
 
+namespace detail {
+// Grows whenever any object's active flag or any parent link changes, so an object can keep
+// its answer to activeInHierarchy() until something that could change it happens.
+inline std::uint64_t activityEpoch = 1;
+}  // namespace detail
+
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
