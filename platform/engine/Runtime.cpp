@@ -460,6 +460,7 @@ void Runtime::destroyNow(SceneObject& root) {
             cancelDelayedCallsOf(c);
         }
     }
+    deadPending_ = true;
     for (SceneObject* o : subtree) {
         for (auto& cp : o->components_) cp->markDead();
         o->markDead();
@@ -478,24 +479,25 @@ void Runtime::flushDestroyed() {
             any = true;
         }
     }
-    bool dead = any;
-    if (!dead)
-        for (const auto& o : objects_)
-            if (!o->alive()) {
-                dead = true;
-                break;
-            }
-    if (!dead) return;
+    if (!any && !deadPending_) return;
+    deadPending_ = false;
     // Detach dead roots from live parents before freeing anything.
     for (const auto& o : objects_)
         if (!o->alive() && o->parent() && o->parent()->alive()) o->setParent(nullptr, false);
     for (auto& r : pendingCreate_)
         if (r.get() && !r->alive()) r.reset();
-    std::vector<std::unique_ptr<SceneObject>> keep;
-    keep.reserve(objects_.size());
+    // The living close up in place, in their order; the dead wait in a list kept between frames.
     std::vector<std::unique_ptr<SceneObject>> drop;
-    for (auto& o : objects_) (o->alive() ? keep : drop).push_back(std::move(o));
-    objects_ = std::move(keep);
+    drop.swap(dropped_);
+    std::size_t live = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i]->alive()) {
+            drop.push_back(std::move(objects_[i]));
+        } else if (live++ != i) {
+            objects_[live - 1] = std::move(objects_[i]);
+        }
+    }
+    objects_.resize(live);
     // Children before parents are fine: destructors only unlink.
     for (auto& o : drop) {
         ++detail::activityEpoch;
@@ -507,6 +509,7 @@ void Runtime::flushDestroyed() {
         }
     }
     drop.clear();
+    if (dropped_.empty()) dropped_.swap(drop);  // its memory serves the next flush
 }
 
 void Runtime::clear() {

@@ -160,6 +160,8 @@ private:
     SceneObject* instantiateAt(const Template& tmpl, SceneObject* parent, Vec3 position, float rotation, bool world);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> dropped_;  // flushDestroyed's list, kept for its memory
+    bool deadPending_ = false;                           // destroyNow marked objects not yet freed
     std::vector<Ref<Component>> pendingCreate_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<SceneObject*> destroyQueue_;
