@@ -33,7 +33,8 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
+    // Classes without a frame hook of their own are noted the first time and skipped after.
+    virtual void onFrame() { noFrameHook_ = true; }
     virtual void onTriggerEnter(Collider2D& /*other*/) {}
     virtual void onTriggerExit(Collider2D& /*other*/) {}
     virtual void onDisable() {}
@@ -78,6 +79,7 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // onEnable sent and onDisable not yet
     bool destroyed_ = false;
+    bool noFrameHook_ = false;  // this class keeps the empty onFrame above
 };
 
 namespace detail {

@@ -348,11 +348,18 @@ void Runtime::runFrameHooks() {
     const std::size_t count = objects_.size();
     for (std::size_t i = 0; i < count; ++i) {
         SceneObject* o = objects_[i].get();
+        // Most objects (the UI's, a bullet's collider and rules) have nothing to do each frame.
+        const std::size_t n = o->components_.size();
+        if (n < 64 && o->framelessMask_ == (std::uint64_t(1) << n) - 1) continue;
         if (!o->alive() || !o->activeInHierarchy()) continue;
         // Index loop: a hook may add components to its own object.
         for (std::size_t k = 0; k < o->components_.size(); ++k) {
+            if (k < 64 && ((o->framelessMask_ >> k) & 1)) continue;
             Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_ && !c->destroyed_ && c->enableNotified_) c->onFrame();
+            if (c->started_ && c->enabled_ && !c->destroyed_ && c->enableNotified_) {
+                c->onFrame();
+                if (c->noFrameHook_ && k < 64) o->framelessMask_ |= std::uint64_t(1) << k;
+            }
             if (!o->activeInHierarchy()) break;
         }
     }

@@ -100,6 +100,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    std::uint64_t framelessMask_ = 0;  // bit k: component k has no frame hook (see Component::onFrame)
     mutable bool activeCache_ = false;      // activeInHierarchy() as of activeEpoch_
     mutable std::uint64_t activeEpoch_ = 0;
     bool destroyRequested_ = false;
