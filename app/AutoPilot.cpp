@@ -45,6 +45,8 @@ constexpr float kGoalXCost = 2.0f;
 constexpr float kGoalYCost = 1.0f;
 constexpr float kMoveCost = 0.15f;
 constexpr float kSteadyCost = 0.4f;
+// Rounding room for the quick test that a threat is too far away to matter.
+constexpr float kBoxSlack = 0.01f;
 
 bool showing(const engine::Ref<engine::SceneObject>& object) { return object && object->activeInHierarchy(); }
 
@@ -133,8 +135,8 @@ void AutoPilot::update() {
     step.y = std::clamp(here.y + step.y, b.minY, std::max(b.minY, b.maxY)) - here.y;
 
     // A finger far from the middle comes back while holding still is safe, so it has room to dodge.
-    const engine::Vec2 home = anchor();
-    if (down_ && step.lengthSquared() < 1e-6f && (finger_ - home).length() > 120 && danger(here, here, me.half) == 0) {
+    if (down_ && step.lengthSquared() < 1e-6f && danger(here, here, me.half) == 0 &&
+        (finger_ - anchor()).length() > 120) {
         lift();
         return;
     }
@@ -246,7 +248,7 @@ engine::Vec2 AutoPilot::chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf)
     if (!chasing && !enemies_.empty()) {
         const Body* chosen = nullptr;
         for (const Body& e : enemies_)
-            if (e.id == target_ && e.position.y < top - 0.3f) chosen = &e;
+            if (e.id == target_.get() && e.position.y < top - 0.3f) chosen = &e;
         if (!chosen) {
             // The lowest enemy in view; among those about as low, the densest column.
             float lowest = std::numeric_limits<float>::max();
@@ -265,7 +267,7 @@ engine::Vec2 AutoPilot::chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf)
             }
         }
         if (chosen) {
-            target_ = chosen->id;
+            target_ = tracks_.at(chosen->id).life;
             const float rise = std::max(0.0f, chosen->position.y - drone.y);
             goal.x = std::clamp(chosen->position.x + chosen->velocity.x * (rise / kOwnBulletSpeed), minX, maxX);
         }
@@ -276,10 +278,23 @@ engine::Vec2 AutoPilot::chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf)
     engine::Vec2 bestPlace = drone;
     float bestCost = std::numeric_limits<float>::max();
     const float ys[] = {0.0f, -1.0f, 1.0f, homeY - drone.y, goal.y - drone.y};
-    auto consider = [&](engine::Vec2 place) {
+    engine::Vec2 places[std::size(ys) * 17 + 1];
+    std::size_t count = 0;
+    for (float dy : ys)
+        for (int k = -8; k <= 8; ++k) places[count++] = {drone.x + 0.5f * static_cast<float>(k), drone.y + dy};
+    places[count++] = goal;
+    Box reach{drone, drone};
+    for (engine::Vec2& place : places) {
         place.x = std::clamp(place.x, minX, maxX);
         place.y = std::clamp(place.y, minY, maxY);
-        float cost = danger(drone, place, droneHalf);
+        reach.take(place);
+    }
+    // Only threats that can come near some way out of here are weighed for each place.
+    near_.clear();
+    for (const Body& t : threats_)
+        if (!outOfReach(t, reach, droneHalf)) near_.push_back(t);
+    for (const engine::Vec2 place : places) {
+        float cost = danger(drone, place, droneHalf, near_);
         cost += kGoalXCost * std::abs(place.x - goal.x) + kGoalYCost * std::abs(place.y - goal.y);
         cost += kMoveCost * (place - drone).length();
         if (hasPlan_) cost += kSteadyCost * (place - plan_).length();
@@ -287,20 +302,35 @@ engine::Vec2 AutoPilot::chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf)
             bestCost = cost;
             bestPlace = place;
         }
-    };
-    for (float dy : ys)
-        for (int k = -8; k <= 8; ++k) consider({drone.x + 0.5f * static_cast<float>(k), drone.y + dy});
-    consider(goal);
+    }
     plan_ = bestPlace;
     hasPlan_ = true;
     return bestPlace;
 }
 
+bool AutoPilot::outOfReach(const Body& t, const Box& way, engine::Vec2 droneHalf) const {
+    // Farther than every band of danger() from the box around the drone's way at every
+    // moment of the look-ahead: such a threat adds nothing to the cost.
+    const float band = std::max(kNearMissBand, settings_.clearance) + kBoxSlack;
+    const engine::Vec2 end = t.position + t.velocity * (settings_.lookAhead + kLookStep);
+    const float apartX = std::max(std::min(t.position.x, end.x) - way.max.x, way.min.x - std::max(t.position.x, end.x));
+    const float apartY = std::max(std::min(t.position.y, end.y) - way.max.y, way.min.y - std::max(t.position.y, end.y));
+    return std::max(apartX - droneHalf.x - t.half.x, apartY - droneHalf.y - t.half.y) >= band;
+}
+
 float AutoPilot::danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHalf) const {
+    return danger(from, to, droneHalf, threats_);
+}
+
+float AutoPilot::danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHalf,
+                        const std::vector<Body>& threats) const {
     const engine::Vec2 way = to - from;
     const float distance = way.length();
+    Box box{from, from};
+    box.take(to);
     float cost = 0;
-    for (const Body& t : threats_) {
+    for (const Body& t : threats) {
+        if (outOfReach(t, box, droneHalf)) continue;
         const float hx = droneHalf.x + t.half.x;
         const float hy = droneHalf.y + t.half.y;
         float nearest = std::numeric_limits<float>::max();

@@ -4,6 +4,7 @@
 // pickups when safe, and tapping the bombs, the revive offer and the tutorial's button.
 // It only feeds the input; call update() once a frame before the input begins its frame.
 // It keeps no clock and draws no random numbers, so a seeded run replays exactly.
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -72,7 +73,18 @@ private:
     void collectEnemies();
     void collectPickups();
     engine::Vec2 chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf);
+    // An axis-aligned box in world units, grown point by point.
+    struct Box {
+        engine::Vec2 min;
+        engine::Vec2 max;
+        void take(engine::Vec2 p) {
+            min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+            max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+        }
+    };
     float danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHalf) const;
+    float danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHalf, const std::vector<Body>& threats) const;
+    bool outOfReach(const Body& threat, const Box& way, engine::Vec2 droneHalf) const;
     bool wantBomb(engine::Vec2 drone) const;
 
     // Finger handling.
@@ -106,9 +118,11 @@ private:
 
     std::unordered_map<const engine::LifeToken*, Track> tracks_;
     std::vector<Body> threats_;
+    std::vector<Body> near_;  // the threats near enough to weigh this frame
     std::vector<Body> enemies_;
     std::vector<Body> pickups_;
-    const engine::LifeToken* target_ = nullptr;
+    // Held, not just its address: a dead enemy's freed token may be reused by a new one.
+    engine::Life target_;
     engine::Vec2 goal_;
     engine::Vec2 plan_;
     bool hasPlan_ = false;

@@ -150,6 +150,29 @@ TEST_F(AutoPilotTest, LinesUpUnderTheLowestEnemyWithOneFingerDown) {
     EXPECT_EQ(touchesBegun, 1) << "a short move needs no second touch";
 }
 
+TEST_F(AutoPilotTest, AfterItsTargetDiesItChoosesAfreshNotAnEnemyBornInItsPlace) {
+    auto& first = thing("Enemy", {-2, 3, 0});
+    thing("Enemy", {2, 4, 0});
+    run(1);
+    ASSERT_NEAR(dronePos().x, -2, 0.3f);
+    // A pickup holds its eye while the target dies, so it does not choose again at once.
+    auto& pickup = thing("Bonus", {-1, -5, 0});
+    const auto* deadLife = first.life().get();
+    rt.destroy(&first);
+    run(0.1);
+    // New enemies, higher up: the allocator tends to hand one of them the dead target's
+    // freed life token, which must not make it the target.
+    bool reused = false;
+    for (int i = 0; i < 8; ++i) {
+        auto& born = thing("Enemy", {-3.5f + 0.2f * static_cast<float>(i), 6, 0});
+        reused = reused || born.life().get() == deadLife;
+    }
+    run(0.1);
+    rt.destroy(&pickup);
+    run(1.5);
+    EXPECT_NEAR(dronePos().x, 2, 0.3f) << "under the lowest enemy left" << (reused ? " (a token was reused)" : "");
+}
+
 TEST_F(AutoPilotTest, PicksUpAPickupWhenNothingThreatens) {
     thing("Enemy", {-3, 6, 0});
     auto& pickup = thing("Bonus", {2.5f, -1, 0}, {0, -1, 0});
