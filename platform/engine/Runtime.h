@@ -61,7 +61,8 @@ public:
         std::vector<T*> out;
         for (const auto& o : objects_)
             if (o->alive() && o->activeInHierarchy())
-                for (T* c : o->getComponents<T>()) out.push_back(c);
+                for (const auto& c : o->components())
+                    if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
 

@@ -45,13 +45,13 @@ inline Rect screenBox(const Affine2& m, const Rect& r) {
 
 inline void applyGroups(CanvasNode& node) {
     for (const auto& c : node.object->components()) {
-        if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled()) {
+        if (auto* m = detail::componentCast<RectMask2D>(c.get()); m && m->enabled()) {
             const Rect box = screenBox(node.frame, node.rect);
             node.clip = node.clipped ? intersect(node.clip, box) : box;
             node.clipped = true;
             continue;
         }
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        auto* g = detail::componentCast<CanvasGroup>(c.get());
         if (!g || !g->enabled()) continue;
         node.alpha *= g->alpha;
         node.interactable = node.interactable && g->interactable;

@@ -62,7 +62,7 @@ SceneObject* UiInput::raycast(Vec2 point) const {
             if (!n.blocksRaycasts) return true;  // a child group cannot turn it back on
             if (n.clipped && !n.clip.contains(point)) return true;
             for (const auto& c : n.object->components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
+                auto* g = detail::componentCast<Graphic>(c.get());
                 if (!g || !g->enabled() || !g->raycastTarget) continue;
                 if (n.rect.contains(n.frame.inverse().apply(point))) top = n.object;  // later draws on top
                 break;
