@@ -103,8 +103,9 @@ void AutoPilot::update() {
     engine::SceneObject& drone = player->object();
     Body me;
     const engine::Vec2 here = observe(drone, {0.4f, 0.4f}, me);
-    collectThreats(drone);
+    collectScene();
     collectEnemies();
+    collectThreats(drone);
     collectPickups();
     forgetStale();
     hadDrone_ = true;
@@ -176,44 +177,54 @@ void AutoPilot::forgetStale() {
     }
 }
 
-void AutoPilot::collectThreats(const engine::SceneObject& drone) {
-    threats_.clear();
-    const engine::Vec3 d = drone.transform().position();
-    const engine::Vec2 here{d.x, d.y};
-    const float own = settings_.maxSpeed * settings_.lookAhead + 2;
-    auto consider = [&](engine::SceneObject& o, engine::Vec2 half) {
-        Body body;
-        observe(o, half, body);
-        // Only what could reach the drone within the look-ahead matters.
-        const float reach = body.velocity.length() * settings_.lookAhead + own + body.half.x + body.half.y;
-        if ((body.position - here).length() <= reach) threats_.push_back(body);
-    };
-    for (Projectile* p : runtime_.findComponents<Projectile>()) {
-        if (!p->enemyBullet || p->object().destroyRequested()) continue;
-        consider(p->object(), {0.15f, 0.15f});
-    }
-    for (engine::SceneObject* o : runtime_.findWithTag(std::string(tags::kEnemy))) {
-        if (o->destroyRequested()) continue;
-        if (auto* e = o->getComponent<Enemy>(); e && e->isDied) continue;
-        consider(*o, {0.5f, 0.5f});
+void AutoPilot::collectScene() {
+    // One pass over the objects for the three kinds the bot looks at.
+    bulletObjects_.clear();
+    enemyObjects_.clear();
+    bonusObjects_.clear();
+    for (const auto& owned : runtime_.objects()) {
+        engine::SceneObject* o = owned.get();
+        if (!o->alive() || o->destroyRequested() || !o->activeInHierarchy()) continue;
+        if (o->tag == tags::kEnemy) {
+            if (auto* e = o->getComponent<Enemy>(); !e || !e->isDied) enemyObjects_.push_back(o);
+        } else if (o->tag == tags::kBonus) {
+            bonusObjects_.push_back(o);
+        }
+        for (const auto& c : o->components())
+            if (auto* p = engine::detail::componentCast<Projectile>(c.get()); p && p->enemyBullet) bulletObjects_.push_back(o);
     }
 }
 
 void AutoPilot::collectEnemies() {
     enemies_.clear();
-    for (engine::SceneObject* o : runtime_.findWithTag(std::string(tags::kEnemy))) {
-        if (o->destroyRequested()) continue;
-        if (auto* e = o->getComponent<Enemy>(); e && e->isDied) continue;
+    for (engine::SceneObject* o : enemyObjects_) {
         Body body;
         observe(*o, {0.5f, 0.5f}, body);
         enemies_.push_back(body);
     }
 }
 
+void AutoPilot::collectThreats(const engine::SceneObject& drone) {
+    threats_.clear();
+    const engine::Vec3 d = drone.transform().position();
+    const engine::Vec2 here{d.x, d.y};
+    const float own = settings_.maxSpeed * settings_.lookAhead + 2;
+    // Only what could reach the drone within the look-ahead matters.
+    auto take = [&](const Body& body) {
+        const float reach = body.velocity.length() * settings_.lookAhead + own + body.half.x + body.half.y;
+        if ((body.position - here).length() <= reach) threats_.push_back(body);
+    };
+    for (engine::SceneObject* o : bulletObjects_) {
+        Body body;
+        observe(*o, {0.15f, 0.15f}, body);
+        take(body);
+    }
+    for (const Body& e : enemies_) take(e);
+}
+
 void AutoPilot::collectPickups() {
     pickups_.clear();
-    for (engine::SceneObject* o : runtime_.findWithTag(std::string(tags::kBonus))) {
-        if (o->destroyRequested()) continue;
+    for (engine::SceneObject* o : bonusObjects_) {
         Body body;
         observe(*o, {0.3f, 0.3f}, body);
         pickups_.push_back(body);
@@ -278,22 +289,34 @@ engine::Vec2 AutoPilot::chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf)
     engine::Vec2 bestPlace = drone;
     float bestCost = std::numeric_limits<float>::max();
     const float ys[] = {0.0f, -1.0f, 1.0f, homeY - drone.y, goal.y - drone.y};
-    engine::Vec2 places[std::size(ys) * 17 + 1];
+    constexpr int kColumns = 17;
+    float xs[kColumns];
+    for (int k = 0; k < kColumns; ++k)
+        xs[k] = std::clamp(drone.x + 0.5f * static_cast<float>(k - kColumns / 2), minX, maxX);
+    // The same place weighed twice costs the same and cannot win the second time (a strictly
+    // lower cost is needed), so rows at the same height and columns pressed together against a
+    // border are weighed once. Near the home line three of the five rows often coincide.
+    engine::Vec2 places[std::size(ys) * kColumns + 1];
     std::size_t count = 0;
-    for (float dy : ys)
-        for (int k = -8; k <= 8; ++k) places[count++] = {drone.x + 0.5f * static_cast<float>(k), drone.y + dy};
-    places[count++] = goal;
-    Box reach{drone, drone};
-    for (engine::Vec2& place : places) {
-        place.x = std::clamp(place.x, minX, maxX);
-        place.y = std::clamp(place.y, minY, maxY);
-        reach.take(place);
+    float rowsTaken[std::size(ys)];
+    std::size_t rowCount = 0;
+    for (float dy : ys) {
+        const float y = std::clamp(drone.y + dy, minY, maxY);
+        if (std::find(rowsTaken, rowsTaken + rowCount, y) != rowsTaken + rowCount) continue;
+        rowsTaken[rowCount++] = y;
+        for (int k = 0; k < kColumns; ++k)
+            if (k == 0 || xs[k] != xs[k - 1]) places[count++] = {xs[k], y};
     }
+    const engine::Vec2 goalPlace{std::clamp(goal.x, minX, maxX), std::clamp(goal.y, minY, maxY)};
+    if (std::find(places, places + count, goalPlace) == places + count) places[count++] = goalPlace;
+    Box reach{drone, drone};
+    for (std::size_t i = 0; i < count; ++i) reach.take(places[i]);
     // Only threats that can come near some way out of here are weighed for each place.
     near_.clear();
     for (const Body& t : threats_)
         if (!outOfReach(t, reach, droneHalf)) near_.push_back(t);
-    for (const engine::Vec2 place : places) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const engine::Vec2 place = places[i];
         float cost = danger(drone, place, droneHalf, near_);
         cost += kGoalXCost * std::abs(place.x - goal.x) + kGoalYCost * std::abs(place.y - goal.y);
         cost += kMoveCost * (place - drone).length();

@@ -69,8 +69,10 @@ private:
 
     engine::Vec2 observe(engine::SceneObject& object, engine::Vec2 half, Body& out);
     void forgetStale();
-    void collectThreats(const engine::SceneObject& drone);
+    void collectScene();
+    // Enemies first: the threats take the enemies' bodies from them.
     void collectEnemies();
+    void collectThreats(const engine::SceneObject& drone);
     void collectPickups();
     engine::Vec2 chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf);
     // An axis-aligned box in world units, grown point by point.
@@ -117,6 +119,9 @@ private:
     int afterTapBomb_ = -1;
 
     std::unordered_map<const engine::LifeToken*, Track> tracks_;
+    std::vector<engine::SceneObject*> bulletObjects_;  // enemy bullets, this frame
+    std::vector<engine::SceneObject*> enemyObjects_;   // living enemies
+    std::vector<engine::SceneObject*> bonusObjects_;   // pickups
     std::vector<Body> threats_;
     std::vector<Body> near_;  // the threats near enough to weigh this frame
     std::vector<Body> enemies_;

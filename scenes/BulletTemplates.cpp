@@ -1,6 +1,7 @@
 #include "scenes/BulletTemplates.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/PlayerPreference.h"
 #include "level/DirectMoving.h"
@@ -64,12 +65,24 @@ engine::SpriteRenderer& bulletSprite(engine::SceneObject& o, const char* sprite,
     return r;
 }
 
+// No rule reads a shot meeting a shot (bullets and bombs act on drones and enemies only), so
+// shots sit in a category of their own that leaves each other out of the contact pairs.
+constexpr std::uint16_t kShotCategory = 2;
+constexpr std::uint16_t kMeetsAllButShots = engine::Collider2D::kAllCategories & ~kShotCategory;
+
+template <class C>
+C& asShot(C& collider) {
+    collider.setIsTrigger(true);
+    collider.setCollisionFilter(kShotCategory, kMeetsAllButShots);
+    return collider;
+}
+
 engine::Template enemyBullet(const char* name, const char* sprite, float speed, float scale) {
     return engine::makeTemplate(name, [sprite, speed, scale](engine::SceneObject& o) {
         o.tag = std::string(tags::kProjectile);
         o.transform().setLocalScale({scale, scale, 1});  // the collider grows with it
         auto& r = bulletSprite(o, sprite, Color::white(), false);
-        o.addComponent<engine::CircleCollider2D>(r.size().x * 0.5f * kHitboxShare).setIsTrigger(true);
+        asShot(o.addComponent<engine::CircleCollider2D>(r.size().x * 0.5f * kHitboxShare));
         auto& p = o.addComponent<Projectile>();
         p.damage = kEnemyDamage;
         p.enemyBullet = true;
@@ -95,7 +108,7 @@ engine::Template makePlayerBullet(const std::string& name, const PlayerShotLook&
         o.tag = std::string(tags::kProjectile);
         auto& r = bulletSprite(o, look.sprite, look.tint, true);
         const engine::Vec2 size = r.size();
-        o.addComponent<engine::BoxCollider2D>(engine::Vec2{size.x * kHitboxShare, size.y * 0.8f}).setIsTrigger(true);
+        asShot(o.addComponent<engine::BoxCollider2D>(engine::Vec2{size.x * kHitboxShare, size.y * 0.8f}));
         auto& p = o.addComponent<Projectile>();
         p.damage = look.damage;
         p.destroyedByCollision = true;
@@ -137,7 +150,7 @@ std::array<engine::Template, 3> makeBombs(const EffectTemplates& effects) {
             o.tag = std::string(tags::kProjectile);
             auto& picture = o.runtime().createObject("Picture", &o);
             auto& r = bulletSprite(picture, bomb.sprite, Color::white(), false);
-            o.addComponent<engine::CircleCollider2D>(r.size().x * 0.45f).setIsTrigger(true);
+            asShot(o.addComponent<engine::CircleCollider2D>(r.size().x * 0.45f));
             auto& p = o.addComponent<Projectile>();
             p.damage = bomb.damage;
             p.Patty = bomb.patty;

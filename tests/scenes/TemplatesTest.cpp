@@ -20,10 +20,12 @@
 #include "level/Wave.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Animation.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/BossManoeuvre.h"
+#include "scenes/BulletTemplates.h"
 #include "scenes/DroneTemplates.h"
 #include "scenes/GameManagerTemplate.h"
 #include "scenes/HelperDroneMount.h"
@@ -229,6 +231,36 @@ TEST_F(TemplatesTest, EnemyFireFliesDownAndPickupsDriftDown) {
     rt.runSeconds(1);
     EXPECT_LT(pickup->transform().position().y, 2.0f);
     EXPECT_GT(pickup->transform().position().y, 0.0f);  // slowly
+}
+
+TEST_F(TemplatesTest, ShotsMeetDronesAndEnemiesButNotEachOther) {
+    const auto& t = levelTemplates();
+    auto at = [&](const engine::Template& tmpl) { return rt.instantiate(tmpl, {0, 0, 0}, 0); };
+    engine::SceneObject* playerShot =
+        at(nebula::makePlayerBullet("TestShot", {"bullet_player", 1, 0, engine::Color::white()}));
+    engine::SceneObject* enemyShot = at(t.enemyBullets.enemyBullet);
+    engine::SceneObject* bomb = at(t.bombs[0]);
+    // Bodies with the everyday filter, under a tag no shot acts on, so every shot lives on.
+    auto body = [&](const char* name) {
+        auto& o = rt.createObject(name);
+        o.addComponent<engine::BoxCollider2D>(engine::Vec2{2, 2});
+        return &o;
+    };
+    for (engine::SceneObject* o : {playerShot, enemyShot, bomb}) o->getComponent<nebula::DirectMoving>()->speed = 0;
+    engine::SceneObject* enemy = body("Enemy body");
+    engine::SceneObject* drone = body("Drone body");
+    rt.step();
+    const auto& world = engine::PhysicsWorld::of(rt);
+    auto touch = [&](engine::SceneObject* a, engine::SceneObject* b) {
+        return world.touching(*a->getComponent<engine::Collider2D>(), *b->getComponent<engine::Collider2D>());
+    };
+    for (engine::SceneObject* shot : {playerShot, enemyShot, bomb}) {
+        EXPECT_TRUE(touch(shot, enemy)) << shot->name;
+        EXPECT_TRUE(touch(shot, drone)) << shot->name;
+    }
+    EXPECT_FALSE(touch(playerShot, enemyShot));
+    EXPECT_FALSE(touch(playerShot, bomb));
+    EXPECT_FALSE(touch(enemyShot, bomb));
 }
 
 // A broken template shows its class's error line and returns early; nothing crashes.
