@@ -15,28 +15,14 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "tests/app/ParseOptions.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Parsed {
-    std::optional<int> code;
-    nebula::Options options;
-    std::string out, err;
-};
-
-Parsed parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "nebula");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    Parsed p;
-    std::ostringstream out, err;
-    p.code = nebula::parseOptions(static_cast<int>(argv.size()), argv.data(), p.options, out, err);
-    p.out = out.str();
-    p.err = err.str();
-    return p;
-}
+using optionstest::Parsed;
+using optionstest::parse;
 
 struct BadLine {
     std::string name;

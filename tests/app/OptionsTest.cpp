@@ -1,31 +1,16 @@
 // The command line: what runs, what stops with a message, and the screenshot requests.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "tests/app/ParseOptions.h"
 
 namespace {
 
-struct Parsed {
-    std::optional<int> code;
-    nebula::Options options;
-    std::string out, err;
-};
-
-Parsed parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "nebula");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    Parsed p;
-    std::ostringstream out, err;
-    p.code = nebula::parseOptions(static_cast<int>(argv.size()), argv.data(), p.options, out, err);
-    p.out = out.str();
-    p.err = err.str();
-    return p;
-}
+using optionstest::Parsed;
+using optionstest::parse;
 
 struct RejectCase {
     std::vector<std::string> args;
