@@ -136,8 +136,10 @@ void LevelManager::onStart() {
     const auto& items = PlayerPreference::adsWatchedForPowers;
     if (playerShooting) {
         const int powers[4] = {3, 4, 5, 6};
+        // Through SetBasePower: a double-bullets boost already running doubles the bought
+        // power, and gives it back (not the power before the item) when it ends.
         for (int i = 0; i < 4; ++i)
-            if (items[static_cast<std::size_t>(i)] == 1) playerShooting->weaponPower = powers[i];
+            if (items[static_cast<std::size_t>(i)] == 1) playerShooting->SetBasePower(powers[i]);
     }
     if (items[4] == 1) DoubleTheBullets();
     if (items[5] == 1) ShieldPowerup();
@@ -450,6 +452,10 @@ void LevelManager::RespawnDrone() {
 
 engine::Routine LevelManager::ActivateStoot(float seconds) {
     co_await engine::wait(seconds);
+    // In the tutorial the new drone comes 8 s after the revive: its guns wait for it, or it
+    // would arrive with them off for good.
+    if (isCallPending("ActivatePlayer"))
+        co_await engine::until([this] { return !isCallPending("ActivatePlayer"); });
     StartDroneFiring();
 }
 

@@ -257,6 +257,15 @@ void PlayerShooting::DoubleTheBulletsPowerDown() {
     }
 }
 
+void PlayerShooting::SetBasePower(int power) {
+    if (!doubleBulletsRunning_) {
+        weaponPower = power;
+        return;
+    }
+    initialWeaponPower = power;
+    weaponPower = std::min(2 * power, maxweaponPower);
+}
+
 int PlayerShooting::WeaponPowerToHandOver() const { return doubleBulletsRunning_ ? initialWeaponPower : weaponPower; }
 
 void PlayerShooting::ReportMissingOnce(unsigned what, const char* text) {

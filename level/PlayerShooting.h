@@ -33,6 +33,9 @@ public:
     // The power a dying drone leaves to the level flow: during double bullets, the power
     // from before the effect, which its end would have restored.
     int WeaponPowerToHandOver() const;
+    // Sets the power the drone has without double bullets; while they run it is doubled at
+    // once and is what their end returns to.
+    void SetBasePower(int power);
     bool DoubleBulletsRunning() const { return doubleBulletsRunning_; }
 
 protected:

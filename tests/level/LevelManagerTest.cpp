@@ -624,6 +624,38 @@ TEST_F(LevelManagerTest, ACarriedStockStartsTheRunWithOneMoreAndIsNotSpent) {
     EXPECT_EQ(kit.prefs().getInt(nebula::keys::kMayyoPower.name, 0), 2);
 }
 
+TEST_F(LevelManagerTest, ATutorialDroneRevivedLateStillStartsFiring) {
+    kit.levelNo = 0;
+    kit.tutorialDone = false;
+    kit.start();
+    kit.runToFrame(frameAfterStart(10));
+    ASSERT_TRUE(kit.drone());
+    ASSERT_TRUE(guns()->enabled());
+    kit.drone()->getComponent<nebula::Player>()->GetDamage(1);
+    kit.step();
+    ASSERT_FALSE(kit.drone());
+    kit.hud.revivePanel->setActive(false);
+    lm().RespawnDrone();  // the tutorial brings the new drone 8 s later
+    const long long revived = kit.frame();
+    kit.runToFrame(revived + 8 * 60 + 2);
+    ASSERT_TRUE(kit.drone());
+    EXPECT_TRUE(guns()->enabled());
+}
+
+TEST_F(LevelManagerTest, ABoughtPowerSurvivesADoubleBulletsBoost) {
+    kit.prefs().setInt(nebula::keys::at(nebula::keys::kAdsWatchedForPowersRow, 2), 1);  // power 5, for good
+    kit.start();
+    kit.step();
+    kit.gm->isDoubleBullets = true;  // chosen in the briefing for the next run
+    kit.start();
+    kit.step();
+    ASSERT_TRUE(lm().playerShooting);
+    EXPECT_EQ(lm().playerShooting->weaponPower, 9) << "the boost doubles the bought power, up to 9";
+    kit.runToFrame(kit.frame() + 60 * 7);  // the boost is over
+    EXPECT_FALSE(lm().playerShooting->DoubleBulletsRunning());
+    EXPECT_EQ(lm().playerShooting->weaponPower, 5);
+}
+
 TEST_F(LevelManagerTest, TutorialRunBringsTheDroneLateShowsItsBannerAndEndsIntoAnOrdinaryRun) {
     kit.levelNo = 0;
     kit.tutorialDone = false;
