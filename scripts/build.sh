@@ -5,8 +5,8 @@ cd "$(dirname "$0")/.."
 kind=${1:-release}
 shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
+# Warnings fail the build here as in CI; a plain cmake configure leaves them warnings.
+werror=${NEBULA_WERROR:-ON}
 case "$kind" in
   release) dir=build/release; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan)    dir=build/asan;    args=(-DCMAKE_BUILD_TYPE=Debug -DNEBULA_SANITIZE=ON -DNEBULA_BUILD_BENCH=OFF) ;;

@@ -17,10 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Levels 1 to 3, a new process before level 3 (five levels with two restarts took over a
-// minute under the sanitizers).
-constexpr int kLevels = 3;
-const std::vector<std::pair<int, int>> kProcesses = {{1, 2}, {3, 1}};  // first level, count
+// Levels 1 to 5, with a new process before levels 3 and 5.
+constexpr int kLevels = 5;
+const std::vector<std::pair<int, int>> kProcesses = {{1, 2}, {3, 2}, {5, 1}};  // first level, count
 
 class Soak : public ::testing::Test {
 protected:
