@@ -90,7 +90,12 @@ void Input::beginFrame() {
             continue;
         }
         Raw* r = live(e.fingerId);
-        if (r && r->state != kLive) {
+        // A finger that ends in this frame shows once: a new press with its id waits a frame,
+        // or the frame would hold two touches of one finger and a drag would lose its start.
+        const bool endsNow = !r && std::any_of(raws_.begin(), raws_.end(), [&](const Raw& f) {
+            return f.fingerId == e.fingerId && f.state == kFinished;
+        });
+        if ((r && r->state != kLive) || endsNow) {
             later.push_back(e);
             continue;
         }

@@ -97,9 +97,23 @@ TEST(InputPhases, DownAndUpInOneFrameStillBeginsThenEnds) {
     in.beginFrame();
     EXPECT_EQ(describe(in), "0:Began@1,1");
     in.beginFrame();
-    EXPECT_EQ(describe(in), "0:Ended@1,1 0:Began@2,2");
+    EXPECT_EQ(describe(in), "0:Ended@1,1");
+    in.beginFrame();
+    EXPECT_EQ(describe(in), "0:Began@2,2");
     in.beginFrame();
     EXPECT_EQ(describe(in), "0:Stationary@2,2");
+
+    // A held finger let go and pressed again in one frame: it ends, then begins anew.
+    Input held;
+    held.fingerDown(4, {10, 10});
+    held.beginFrame();
+    held.fingerUp(4, {10, 10});
+    held.fingerDown(4, {50, 50});
+    held.fingerMove(4, {55, 50});
+    held.beginFrame();
+    EXPECT_EQ(describe(held), "4:Ended@10,10");
+    held.beginFrame();
+    EXPECT_EQ(describe(held), "4:Began@55,50");
 }
 
 TEST(InputPhases, TwoFingersKeepTheirOrderAndCancelEndsBoth) {
