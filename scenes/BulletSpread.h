@@ -2,7 +2,7 @@
 // A volley: where it appears it fires one pattern of bullets, then goes. The boss's takes turns
 // between a fan, an aimed burst and a ring every few seconds of scene time, so the fight can
 // be learned; an ordinary enemy's grows with the planet of the level (one straight shot on
-// the first planet, an aimed fan of four on the last).
+// the first planet, an aimed fan of five on the last).
 #include "platform/engine/Component.h"
 #include "platform/engine/Template.h"
 

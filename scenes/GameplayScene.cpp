@@ -135,7 +135,7 @@ void buildGameplayScene(engine::Runtime& rt) {
     level.offerPanel = &buildOfferPanel(rt, screens);  // after the results: it opens over them
     level.pausePanel = &buildPausePanel(rt, screens);
     // The briefing and the level map overlay belong to the menus that are not built yet;
-    // levelStartPanel stays empty and the map logs its absence when it would show it.
+    // levelStartPanel stays empty until the map that shows it is built.
 }
 
 }  // namespace nebula

@@ -68,6 +68,11 @@ void LauncherMenu::PlayLevel(int levelNo) {
         engine::logError("Launcher has no hangar entry.");
         return;
     }
+    if (PlayerPreference::validLevel(levelNo) && levelNo > PlayerPreference::levelCleared()) {
+        engine::logInfo("Level " + std::to_string(levelNo + 1) + " is locked: clear level " + std::to_string(levelNo) +
+                        " first.");
+        return;
+    }
     engine::logInfo("Launcher: level " + std::to_string(levelNo + 1));
     HandOverAndLoad(runtime(), *hangarEntry, levelNo);
 }

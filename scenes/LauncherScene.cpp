@@ -100,6 +100,11 @@ void levelList(engine::Runtime& rt, engine::SceneObject& canvas, LauncherMenu& m
             ui::labelNode(rt, "Boss", b.object(), a::kBottom, {0, 12}, {80, 16}, "BOSS", 12, c::kGold,
                           engine::TextAlign::Center, true);
         if (n < cleared) ui::image(ui::node(rt, "Cleared", b.object(), a::kTopRight, {-10, -10}, {22, 22}), "ui_tick");
+        // Levels open one by one, as on the map: a first win pays once per level.
+        if (n > cleared) {
+            b.interactable = false;
+            ui::image(ui::node(rt, "Lock", b.object(), a::kTopRight, {-10, -10}, {22, 22}), "ui_lock");
+        }
         b.onClick.addListener(menu, [launcher, n] {
             if (launcher) launcher->PlayLevel(n);
         });

@@ -36,6 +36,7 @@ TEST_F(LauncherSceneTest, TheSplashGoesStraightToTheLauncher) {
 }
 
 TEST_F(LauncherSceneTest, FiftyLevelsInAScrollViewAndATapStartsOne) {
+    nebula::PlayerPreference::levelCleared(2);  // levels 1 to 3 are open
     rt.loadScene(1);
     rt.step();
     auto scrolls = rt.findComponents<engine::ScrollRect>();
@@ -45,6 +46,16 @@ TEST_F(LauncherSceneTest, FiftyLevelsInAScrollViewAndATapStartsOne) {
     ASSERT_TRUE(list.content);
     EXPECT_EQ(list.content->object().childCount(), 50);
     EXPECT_GT(list.content->size().y, list.object().getComponent<engine::RectTransform>()->size().y);
+
+    engine::SceneObject* level4 = list.content->object().findChild("Level4");
+    ASSERT_NE(level4, nullptr);
+    EXPECT_FALSE(level4->getComponent<engine::Button>()->interactable);
+    EXPECT_NE(level4->findChild("Lock"), nullptr);
+    level4->getComponent<engine::Button>()->click();
+    rt.findComponents<nebula::LauncherMenu>().front()->PlayLevel(3);  // even asked directly
+    rt.step();
+    EXPECT_EQ(rt.activeSceneIndex(), 1);
+    EXPECT_TRUE(log.contains("Level 4 is locked: clear level 3 first."));
 
     engine::SceneObject* level3 = list.content->object().findChild("Level3");
     ASSERT_NE(level3, nullptr);
