@@ -271,7 +271,8 @@ engine::Routine LevelManager::CreateEnemyWaves(float delay, std::vector<engine::
         if (gameManager) gameManager->spawnNextWave = false;
     }
     const int levelNo = PlayerPreference::levelNo();
-    if (levelNo % 5 == 4) {
+    // A level outside the fifty runs no waves, its boss included.
+    if (PlayerPreference::validLevel(levelNo) && levelNo % 5 == 4) {
         SetBossUI();
         startRoutine(CreateBoss(3));
     } else {

@@ -46,7 +46,7 @@ Screen Camera::screen() const {
 
 Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const {
     const Vec3 c = transform().position();
-    return {c.x + (viewport.x - 0.5f) * viewWidth(), c.y + (viewport.y - 0.5f) * viewHeight(), viewport.z};
+    return {c.x + (viewport.x - 0.5f) * viewWidth(), c.y + (viewport.y - 0.5f) * viewHeight(), c.z + viewport.z};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 point) const {

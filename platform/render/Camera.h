@@ -23,9 +23,10 @@ public:
     float viewHeight() const { return orthographicSize * 2; }
     float viewWidth() const { return viewHeight() * screen().aspect(); }
 
-    // Screen point in pixels (origin bottom left) -> world; z of the result is depth.
+    // Screen point in pixels (origin bottom left) -> world. The point's z is the distance in
+    // front of the camera, as the other way round gives it.
     Vec3 screenToWorldPoint(Vec3 screen) const;
-    // Viewport point (0,0 bottom left .. 1,1 top right) -> world.
+    // Viewport point (0,0 bottom left .. 1,1 top right; z as above) -> world.
     Vec3 viewportToWorldPoint(Vec3 viewport) const;
     Vec3 worldToScreenPoint(Vec3 world) const;
     Vec3 worldToViewportPoint(Vec3 world) const;

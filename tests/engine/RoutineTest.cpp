@@ -63,17 +63,21 @@ INSTANTIATE_TEST_SUITE_P(Table, RoutineWaits,
                                            WaitCase{"zero wait resumes next frame", false, 0.0, 1, 1, 1},
                                            WaitCase{"half speed doubles the wait", false, 1.0, 0.5f, 119, 0}));
 
-TEST_F(EngineTest, SceneWaitResumesAfterTimeScaleReturnsToOne) {
+TEST_F(EngineTest, SceneWaitAndDelayedCallResumeAfterTimeScaleReturnsToOne) {
     auto& w = rt.createObject("w").addComponent<Waiter>();
     w.startRoutine(w.sceneWait(1.0));
+    long long calledAt = -1;
+    w.callAfter(1.0, "Ping", [&] { calledAt = rt.time().frameCount; });
     rt.runFrames(30);
     rt.setTimeScale(0);
     rt.runFrames(300);
     EXPECT_TRUE(w.marks.empty());
+    EXPECT_EQ(calledAt, -1);
     rt.setTimeScale(1);
     rt.runFrames(30);
     ASSERT_EQ(w.marks.size(), 1u);
     EXPECT_EQ(w.marks[0], 360);
+    EXPECT_EQ(calledAt, w.marks[0]);
 }
 
 TEST_F(EngineTest, AwaitedRoutineResumesItsCallerInTheSameFrame) {

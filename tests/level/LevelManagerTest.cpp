@@ -232,11 +232,12 @@ TEST_F(LevelManagerTest, WaveTableGivesTheWavesOfEachLevelAndNoneOutsideTheLevel
 }
 
 TEST_F(LevelManagerTest, ALevelOutsideTheTableIsLoggedOnceAndRunsNoWaves) {
-    kit.levelNo = 57;
+    kit.levelNo = 54;  // where a boss would come, were it a level
     kit.start();
     kit.runToFrame(frameAfterStart(20));
-    EXPECT_EQ(log.count("Level number 57 is outside the levels 0 to 49; no waves are run."), 1);
+    EXPECT_EQ(log.count("Level number 54 is outside the levels 0 to 49; no waves are run."), 1);
     EXPECT_TRUE(ordinaryWaves().empty());
+    EXPECT_EQ(bossWave(), nullptr);
     EXPECT_EQ(lm().noOfWaves, 0);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "art/Catalogue.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
@@ -16,6 +17,7 @@
 namespace {
 
 TEST(ShowcaseScene, EveryPictureHasASpriteAndANameAndAReloadAddsNothing) {
+    engine::LogCapture log;
     engine::Runtime rt(1);
     rt.setService(std::make_shared<engine::Screen>());
     auto& store = rt.setService(std::make_shared<engine::TextureStore>());
@@ -41,6 +43,7 @@ TEST(ShowcaseScene, EveryPictureHasASpriteAndANameAndAReloadAddsNothing) {
     rt.step();
     EXPECT_EQ(store.count(), textures);
     EXPECT_EQ(store.sprites().size(), names.size());
+    EXPECT_EQ(log.errorCount(), 0);
 }
 
 }  // namespace
