@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "app/AutoplayRun.h"
-#include "app/DemoScene.h"
 #include "app/FrameLoop.h"
 #include "app/WindowLoop.h"
 #include "core/PlayerPreference.h"
@@ -92,15 +91,6 @@ std::unique_ptr<engine::SdlWindow> openWindow(const Options& options) {
 }
 
 }  // namespace
-
-AppHooks demoHooks() {
-    AppHooks hooks;
-    hooks.setup = [](engine::Runtime& runtime, const Options&) {
-        runtime.registerScene(0, "Demo", buildDemoScene);
-        runtime.loadScene(0);
-    };
-    return hooks;
-}
 
 int runApp(const Options& options) {
     if (!options.showcase) return runGame(options, std::cout);

@@ -39,9 +39,6 @@ struct AppHooks {
     std::function<bool(engine::Runtime&, bool headless)> stopWhen;
 };
 
-// A tiny scene of its own, kept for tests of the app's frame loop.
-AppHooks demoHooks();
-
 // 0 on success; 1 when the run could not do what was asked (a screenshot not saved).
 int runApp(const Options& options, const AppHooks& hooks);
 // The showcase when --showcase is given, else the game (see runGame).
