@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game in Release, runs the game and stress benchmarks once and prints one table.
+# Builds the game in Release, runs the game, stress and contact benchmarks once and prints
+# the game's table and the contacts layer beside all-pairs and Box2D.
 #   bench/run.sh                 # build folder: build-release beside the sources
 #   BUILD_DIR=/tmp/b bench/run.sh
 #   bench/run.sh --json out.json # also keep Google Benchmark's own output
@@ -14,7 +15,7 @@ cmake --build "$build" -j"$(nproc)" --target nebula nebula_bench >/dev/null
 
 out="$(mktemp "${TMPDIR:-/tmp}/nebula-bench-XXXXXX.json")"
 trap 'rm -f "$out"' EXIT
-"$build/nebula_bench" --benchmark_filter='^BM_(Game|Stress)' --benchmark_format=json \
+"$build/nebula_bench" --benchmark_filter='^BM_(Game|Stress|OurLayer/|AllPairs/|Box2D/)' --benchmark_format=json \
     --benchmark_out="$out" --benchmark_out_format=json >/dev/null
 [[ -n "$json_copy" ]] && cp "$out" "$json_copy"
 
@@ -86,6 +87,21 @@ print(line)
 for r in rows:
     print("| " + " | ".join(r[i].ljust(wide[i]) for i in range(3)) + " |")
 print(line)
+print()
+print("Contacts per frame, moving bullets and enemies in a play field that grows with the count:")
+head = ("shapes", "ours", "all-pairs", "Box2D", "vs all-pairs", "vs Box2D")
+table = []
+for n in (100, 200, 1000, 10000):
+    ours, pairs, box = (c(f"BM_{k}/{n}", "real_time") for k in ("OurLayer", "AllPairs", "Box2D"))
+    ratio = lambda other: f"{other / ours:.1f}x" if ours and other else "-"
+    table.append((f"{n:,}", f"{num(ours)} us", f"{num(pairs)} us", f"{num(box)} us", ratio(pairs), ratio(box)))
+a, b = c("BM_OurLayer/1000", "real_time"), c("BM_OurLayer/10000", "real_time")
+wide = [max(len(r[i]) for r in table + [head]) for i in range(len(head))]
+print("  ".join(h.rjust(wide[i]) for i, h in enumerate(head)))
+for r in table:
+    print("  ".join(r[i].rjust(wide[i]) for i in range(len(head))))
+if a and b:
+    print(f"ours from 1,000 to 10,000 shapes: {b / a:.1f}x")
 ctx = data.get("context", {})
 print(f"{ctx.get('num_cpus', '?')} cpus at {ctx.get('mhz_per_cpu', '?')} MHz, load {ctx.get('load_avg', '?')}, "
       f"{ctx.get('library_build_type', '?')} benchmark library, run {ctx.get('date', '?')}")
