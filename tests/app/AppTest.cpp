@@ -59,7 +59,7 @@ TEST_F(AppTest, HooksSeeTheServicesAndTheRunLastsItsFrames) {
     EXPECT_EQ(engine::PreferenceStore(dir / "data").getInt("ran"), 1) << "the store is flushed at the end";
 }
 
-TEST_F(AppTest, HeadlessDemoScreenshotHasThePlayersPicture) {
+TEST_F(AppTest, HeadlessScreenshotHasThePlayersPicture) {
     const std::string shot = (dir / "demo.png").string();
     options.screenshots = {{shot, 0.5}};
     EXPECT_EQ(nebula::runApp(options), 0);
