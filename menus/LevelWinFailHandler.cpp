@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"
+#include "core/SceneIndex.h"
 #include "level/LevelManager.h"
 #include "menus/ButtonLookup.h"
 #include "menus/TimeController.h"
@@ -19,8 +20,6 @@ engine::Ref<LevelWinFailHandler> LevelWinFailHandler::instance;
 
 namespace {
 
-constexpr int kHomeScene = 1;
-constexpr int kGameplayScene = 2;
 // The stars entry a finished level gets, won or lost.
 constexpr int kStarsForPlayedLevel = 2;
 
@@ -169,7 +168,7 @@ void LevelWinFailHandler::OnPressHome() {
     engine::logInfo("OnPressHome");
     if (leaving_) return;
     if (gameManager) gameManager->ResetScore();
-    Leave(kHomeScene);
+    Leave(scenes::kHome);
 }
 
 void LevelWinFailHandler::OnPressNext() {
@@ -181,18 +180,18 @@ void LevelWinFailHandler::OnPressNext() {
     if (!PlayerPreference::validLevel(levelNo + 1)) {
         // Nothing after the last level: back to the menu, the level number stays.
         engine::logInfo("No level after " + std::to_string(levelNo) + "; going home.");
-        Leave(kHomeScene);
+        Leave(scenes::kHome);
         return;
     }
     PlayerPreference::levelNo(levelNo + 1);
-    Leave(kGameplayScene);
+    Leave(scenes::kGameplay);
 }
 
 void LevelWinFailHandler::OnPressRetry() {
     engine::logInfo("OnPressRetry");
     if (leaving_) return;
     if (gameManager) gameManager->ResetScore();
-    Leave(kGameplayScene);
+    Leave(scenes::kGameplay);
 }
 
 bool LevelWinFailHandler::Leave(int sceneNo) {

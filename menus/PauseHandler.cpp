@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"
+#include "core/SceneIndex.h"
 #include "level/LevelManager.h"
 #include "menus/VolumeOnStart.h"
 #include "platform/audio/AudioMixer.h"
@@ -16,9 +17,6 @@
 namespace nebula {
 
 namespace {
-
-constexpr int kHomeScene = 1;
-constexpr int kGameplayScene = 2;
 
 engine::Ref<engine::Button> buttonOf(const engine::Ref<engine::SceneObject>& object, const char* what) {
     if (!object) {
@@ -126,14 +124,14 @@ void PauseHandler::OnPressRetry() {
     engine::logInfo("OnPressRetry");
     SaveChanges();
     resetScore();
-    runtime().loadScene(kGameplayScene);
+    runtime().loadScene(scenes::kGameplay);
 }
 
 void PauseHandler::OnPressHome() {
     engine::logInfo("OnPressHome");
     SaveChanges();
     resetScore();
-    runtime().loadScene(kHomeScene);
+    runtime().loadScene(scenes::kHome);
 }
 
 void PauseHandler::VibrationActivateDeactivate() {

@@ -5,6 +5,7 @@
 #include "core/DronesData.h"
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"
+#include "core/SceneIndex.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "scenes/GameManagerTemplate.h"
@@ -16,8 +17,6 @@
 namespace nebula {
 
 namespace {
-
-constexpr int kGameplayScene = 2;
 
 // The menu music starts when the game manager does; a level started directly stops it
 // again in the same frame, as the menu does before it loads a level.
@@ -32,9 +31,9 @@ public:
 }  // namespace
 
 void registerGameScenes(engine::Runtime& runtime) {
-    runtime.registerScene(0, "Splash", buildSplashScene);
-    runtime.registerScene(1, "MainMenu", buildLauncherScene);
-    runtime.registerScene(kGameplayScene, "Gameplay.", buildGameplayScene);
+    runtime.registerScene(scenes::kSplash, "Splash", buildSplashScene);
+    runtime.registerScene(scenes::kHome, "MainMenu", buildLauncherScene);
+    runtime.registerScene(scenes::kGameplay, "Gameplay.", buildGameplayScene);
 }
 
 bool startLevelDirectly(engine::Runtime& runtime, int levelNo) {
@@ -42,7 +41,7 @@ bool startLevelDirectly(engine::Runtime& runtime, int levelNo) {
         engine::logError("Level number " + std::to_string(levelNo) + " is outside the levels 0 to 49.");
         return false;
     }
-    if (!runtime.hasScene(kGameplayScene)) {
+    if (!runtime.hasScene(scenes::kGameplay)) {
         engine::logError("The gameplay scene is not registered.");
         return false;
     }

@@ -5,6 +5,7 @@
 #include "core/DronesData.h"
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"
+#include "core/SceneIndex.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/ui/Image.h"
@@ -14,7 +15,6 @@
 namespace nebula {
 
 namespace {
-constexpr int kGameplayScene = 2;
 constexpr engine::Color kChosen{0.4f, 0.86f, 1.0f, 1};
 constexpr engine::Color kOwned{1, 1, 1, 0.25f};
 constexpr engine::Color kLocked{1, 1, 1, 0.06f};
@@ -59,7 +59,7 @@ bool LauncherMenu::HandOverAndLoad(engine::Runtime& runtime, DronesData& entry, 
     gm->GetSelectedDroneDataFromMainMenu();
     gm->MainMenuBGMPlay(false);
     PlayerPreference::levelNo(levelNo);
-    runtime.loadScene(kGameplayScene);
+    runtime.loadScene(scenes::kGameplay);
     return true;
 }
 

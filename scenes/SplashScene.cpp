@@ -1,5 +1,6 @@
 #include "scenes/SplashScene.h"
 
+#include "core/SceneIndex.h"
 #include "platform/engine/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -7,11 +8,7 @@
 
 namespace nebula {
 
-namespace {
-constexpr int kLauncherScene = 1;
-}
-
-void SplashForward::onStart() { runtime().loadScene(kLauncherScene); }
+void SplashForward::onStart() { runtime().loadScene(scenes::kHome); }
 
 void buildSplashScene(engine::Runtime& rt) {
     rt.createObject("Main Camera").addComponent<engine::Camera>();
