@@ -317,10 +317,12 @@ engine::Vec2 AutoPilot::chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf)
         if (!outOfReach(t, reach, droneHalf)) near_.push_back(t);
     for (std::size_t i = 0; i < count; ++i) {
         const engine::Vec2 place = places[i];
-        float cost = danger(drone, place, droneHalf, near_);
-        cost += kGoalXCost * std::abs(place.x - goal.x) + kGoalYCost * std::abs(place.y - goal.y);
-        cost += kMoveCost * (place - drone).length();
-        if (hasPlan_) cost += kSteadyCost * (place - plan_).length();
+        const Costs other{kGoalXCost * std::abs(place.x - goal.x) + kGoalYCost * std::abs(place.y - goal.y),
+                          kMoveCost * (place - drone).length(), kSteadyCost * (place - plan_).length(), hasPlan_};
+        // Danger only adds to a cost: a place whose other costs already reach the best one's
+        // cannot win, and weighing its threats stops once they do.
+        if (other.total(0) >= bestCost) continue;
+        const float cost = other.total(danger(drone, place, droneHalf, near_, &other, bestCost));
         if (cost < bestCost) {
             bestCost = cost;
             bestPlace = place;
@@ -345,8 +347,8 @@ float AutoPilot::danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHa
     return danger(from, to, droneHalf, threats_);
 }
 
-float AutoPilot::danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHalf,
-                        const std::vector<Body>& threats) const {
+float AutoPilot::danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHalf, const std::vector<Body>& threats,
+                        const Costs* other, float best) const {
     const engine::Vec2 way = to - from;
     const float distance = way.length();
     Box box{from, from};
@@ -380,6 +382,7 @@ float AutoPilot::danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHa
             nearest = std::min(nearest, gap);
         }
         if (nearest >= 0 && nearest < kNearMissBand) cost += kNearMissCost * (kNearMissBand - nearest);
+        if (other && other->total(cost) >= best) return std::numeric_limits<float>::infinity();
     }
     return cost;
 }

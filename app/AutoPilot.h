@@ -84,8 +84,22 @@ private:
             max = {std::max(max.x, p.x), std::max(max.y, p.y)};
         }
     };
+    // The costs of a place besides its danger, added to it in this order.
+    struct Costs {
+        float goal, move, steady;
+        bool steadyCounts;
+        float total(float danger) const {
+            float cost = danger;
+            cost += goal;
+            cost += move;
+            if (steadyCounts) cost += steady;
+            return cost;
+        }
+    };
     float danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHalf) const;
-    float danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHalf, const std::vector<Body>& threats) const;
+    // With `other`, gives up (infinity) as soon as the place's whole cost reaches `best`.
+    float danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHalf, const std::vector<Body>& threats,
+                 const Costs* other = nullptr, float best = 0) const;
     bool outOfReach(const Body& threat, const Box& way, engine::Vec2 droneHalf) const;
     bool wantBomb(engine::Vec2 drone) const;
 
