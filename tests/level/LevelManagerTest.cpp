@@ -234,10 +234,14 @@ TEST_F(LevelManagerTest, WaveTableGivesTheWavesOfEachLevelAndNoneOutsideTheLevel
 TEST_F(LevelManagerTest, ALevelOutsideTheTableIsLoggedOnceAndRunsNoWaves) {
     kit.levelNo = 54;  // where a boss would come, were it a level
     kit.start();
-    kit.runToFrame(frameAfterStart(20));
+    bool bossCame = false;
+    while (kit.frame() < frameAfterStart(20)) {
+        kit.step();
+        bossCame = bossCame || bossWave() != nullptr;
+    }
     EXPECT_EQ(log.count("Level number 54 is outside the levels 0 to 49; no waves are run."), 1);
     EXPECT_TRUE(ordinaryWaves().empty());
-    EXPECT_EQ(bossWave(), nullptr);
+    EXPECT_FALSE(bossCame);
     EXPECT_EQ(lm().noOfWaves, 0);
 }
 
