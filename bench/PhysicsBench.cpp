@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/AllPairs.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -115,32 +116,16 @@ void BM_OurLayerCell(benchmark::State& state) { runOurs(state, static_cast<float
 void BM_AllPairs(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     std::vector<engine::Shape2D> shapes;
-    std::vector<engine::Bounds2D> bounds;
-    std::vector<std::uint8_t> touching, before;
-    long long changes = 0;
+    benchref::AllPairs reference;
     for (auto _ : state) {
         scene.advance();
         shapes.clear();
         shapes.push_back(engine::Shape2D::box(scene.boundaryCenter(), scene.boundarySize() * 0.5f));
         for (const auto& it : scene.items) shapes.push_back(engine::Shape2D::box(it.position, it.size * 0.5f));
-        bounds.resize(shapes.size());
-        for (std::size_t i = 0; i < shapes.size(); ++i) bounds[i] = shapes[i].bounds();
-        const std::size_t n = shapes.size();
-        touching.assign(n * (n - 1) / 2, 0);
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j, ++k)
-                if (engine::BroadPhaseGrid::overlap(bounds[i], bounds[j]) && engine::shapesOverlap(shapes[i], shapes[j]))
-                    touching[k] = 1;
-        // Compare with the last frame to find enters and leaves.
-        if (before.size() == touching.size())
-            for (std::size_t p = 0; p < touching.size(); ++p) changes += touching[p] != before[p];
-        std::swap(before, touching);
-        benchmark::DoNotOptimize(changes);
+        reference.step(shapes);
+        benchmark::DoNotOptimize(reference.changes());
     }
-    long long count = 0;
-    for (auto t : before) count += t;
-    state.counters["contacts"] = static_cast<double>(count);
+    state.counters["contacts"] = static_cast<double>(reference.touching());
 }
 
 // ---------------------------------------------------------------- broad phases alone

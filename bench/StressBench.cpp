@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/AllPairs.h"
 #include "level/DirectMoving.h"
 #include "level/Enemy.h"
 #include "level/Projectile.h"
@@ -21,7 +22,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Template.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/BroadPhaseGrid.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Shape2D.h"
 
@@ -119,31 +119,17 @@ void BM_StressAllPairs(benchmark::State& state) {
                                               kEnemySize * 0.5f));
     const std::size_t firstBullet = shapes.size();
     for (int i = 0; i < count; ++i) shapes.push_back(engine::Shape2D::box({x(rng), y(rng)}, kBulletSize * 0.5f));
-    std::vector<engine::Bounds2D> bounds(shapes.size());
-    std::vector<std::uint8_t> touching, before;
-    long long changes = 0;
+    benchref::AllPairs reference;
     constexpr float kStep = kBulletSpeed / 60.0f;
     for (auto _ : state) {
         for (std::size_t i = firstBullet; i < shapes.size(); ++i) {
             shapes[i].center.y += kStep;
             if (shapes[i].center.y > kHalfHeight) shapes[i].center = {x(rng), -kHalfHeight};
         }
-        for (std::size_t i = 0; i < shapes.size(); ++i) bounds[i] = shapes[i].bounds();
-        const std::size_t n = shapes.size();
-        touching.assign(n * (n - 1) / 2, 0);
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j, ++k)
-                touching[k] = engine::BroadPhaseGrid::overlap(bounds[i], bounds[j]) &&
-                              engine::shapesOverlap(shapes[i], shapes[j]);
-        if (before.size() == touching.size())
-            for (std::size_t p = 0; p < touching.size(); ++p) changes += touching[p] != before[p];
-        std::swap(before, touching);
-        benchmark::DoNotOptimize(changes);
+        reference.step(shapes);
+        benchmark::DoNotOptimize(reference.changes());
     }
-    long long open = 0;
-    for (auto t : before) open += t;
-    state.counters["contacts"] = static_cast<double>(open);
+    state.counters["contacts"] = static_cast<double>(reference.touching());
 }
 BENCHMARK(BM_StressAllPairs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
