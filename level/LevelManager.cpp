@@ -35,6 +35,8 @@ engine::Ref<LevelManager> LevelManager::instance;
 
 namespace {
 
+// The delayed call that brings the tutorial's drone in.
+constexpr const char* kActivatePlayerCall = "ActivatePlayer";
 constexpr float kSwayDistance = 1.5f;
 constexpr float kSwayLegSeconds = 2.0f;
 constexpr float kArcInterval = 0.5f;
@@ -183,7 +185,7 @@ void LevelManager::InitiateDrone() {
         if (!selectedDrone) engine::logError("The selected drone was not created.");
     } else {
         // The tutorial brings the drone in later, while its panel is up.
-        callAfter(8, "ActivatePlayer", [this] { ActivatePlayer(); });
+        callAfter(8, kActivatePlayerCall, [this] { ActivatePlayer(); });
     }
 }
 
@@ -225,8 +227,7 @@ engine::Routine LevelManager::StartLevel() {
         co_await engine::waitRealtime(5);
         show(TutorialPanel, false);
         // The tutorial drone is due at 8 s of scene time; a pause may hold it back.
-        if (isCallPending("ActivatePlayer"))
-            co_await engine::until([this] { return !isCallPending("ActivatePlayer"); });
+        if (DroneOnItsWay()) co_await engine::until([this] { return !DroneOnItsWay(); });
         StartDroneFiring();
         co_await engine::wait(4);
         SetWaveUI();
@@ -451,12 +452,13 @@ void LevelManager::RespawnDrone() {
     if (playerShooting) playerShooting->weaponPower = weaponPower;
 }
 
+bool LevelManager::DroneOnItsWay() const { return isCallPending(kActivatePlayerCall); }
+
 engine::Routine LevelManager::ActivateStoot(float seconds) {
     co_await engine::wait(seconds);
     // In the tutorial the new drone comes 8 s after the revive: its guns wait for it, or it
     // would arrive with them off for good.
-    if (isCallPending("ActivatePlayer"))
-        co_await engine::until([this] { return !isCallPending("ActivatePlayer"); });
+    if (DroneOnItsWay()) co_await engine::until([this] { return !DroneOnItsWay(); });
     StartDroneFiring();
 }
 

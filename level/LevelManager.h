@@ -130,6 +130,8 @@ private:
     engine::Routine CreateBoss(float second);
     void SpawnBoss(int index);
     engine::Routine ActivateStoot(float seconds);
+    // The tutorial's drone is still to come (it arrives 8 s after it is asked for).
+    bool DroneOnItsWay() const;
     void ShieldPowerDown();
     void ElectricutuionPowerDown();
     void StockedPowerUp(int index);
