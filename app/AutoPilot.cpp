@@ -104,9 +104,9 @@ void AutoPilot::update() {
     Body me;
     const engine::Vec2 here = observe(drone, {0.4f, 0.4f}, me);
     collectScene();
-    collectEnemies();
+    observeAll(enemyObjects_, {0.5f, 0.5f}, enemies_);  // first: the threats take their bodies
     collectThreats(drone);
-    collectPickups();
+    observeAll(bonusObjects_, {0.3f, 0.3f}, pickups_);
     forgetStale();
     hadDrone_ = true;
     lastDrone_ = here;
@@ -195,12 +195,13 @@ void AutoPilot::collectScene() {
     }
 }
 
-void AutoPilot::collectEnemies() {
-    enemies_.clear();
-    for (engine::SceneObject* o : enemyObjects_) {
+void AutoPilot::observeAll(const std::vector<engine::SceneObject*>& objects, engine::Vec2 half,
+                           std::vector<Body>& out) {
+    out.clear();
+    for (engine::SceneObject* o : objects) {
         Body body;
-        observe(*o, {0.5f, 0.5f}, body);
-        enemies_.push_back(body);
+        observe(*o, half, body);
+        out.push_back(body);
     }
 }
 
@@ -220,15 +221,6 @@ void AutoPilot::collectThreats(const engine::SceneObject& drone) {
         take(body);
     }
     for (const Body& e : enemies_) take(e);
-}
-
-void AutoPilot::collectPickups() {
-    pickups_.clear();
-    for (engine::SceneObject* o : bonusObjects_) {
-        Body body;
-        observe(*o, {0.3f, 0.3f}, body);
-        pickups_.push_back(body);
-    }
 }
 
 engine::Vec2 AutoPilot::chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf) {

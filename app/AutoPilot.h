@@ -70,10 +70,9 @@ private:
     engine::Vec2 observe(engine::SceneObject& object, engine::Vec2 half, Body& out);
     void forgetStale();
     void collectScene();
-    // Enemies first: the threats take the enemies' bodies from them.
-    void collectEnemies();
+    // Bodies of the objects, seen this frame.
+    void observeAll(const std::vector<engine::SceneObject*>& objects, engine::Vec2 half, std::vector<Body>& out);
     void collectThreats(const engine::SceneObject& drone);
-    void collectPickups();
     engine::Vec2 chooseTarget(engine::Vec2 drone, engine::Vec2 droneHalf);
     // An axis-aligned box in world units, grown point by point.
     struct Box {
