@@ -22,9 +22,9 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
-#include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
-#include "scenes/ShowcaseScene.h"
+#include "scenes/shared/GameAssets.h"
+#include "scenes/showcase/ShowcaseScene.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NEBULA_ASAN_HEAP 1

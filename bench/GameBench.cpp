@@ -35,8 +35,8 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
-#include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
+#include "scenes/shared/GameAssets.h"
 
 namespace {
 

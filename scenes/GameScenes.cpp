@@ -8,11 +8,11 @@
 #include "core/SceneIndex.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
-#include "scenes/GameManagerTemplate.h"
-#include "scenes/GameplayScene.h"
-#include "scenes/LauncherMenu.h"
-#include "scenes/LauncherScene.h"
-#include "scenes/SplashScene.h"
+#include "scenes/gameplay/GameplayScene.h"
+#include "scenes/menu/LauncherMenu.h"
+#include "scenes/menu/LauncherScene.h"
+#include "scenes/shared/GameManagerTemplate.h"
+#include "scenes/splash/SplashScene.h"
 
 namespace nebula {
 

@@ -32,8 +32,8 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
+#include "scenes/shared/GameAssets.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
-#include "scenes/GameAssets.h"
+#include "scenes/shared/GameAssets.h"
 
 namespace scenetest {
 

@@ -1,0 +1,141 @@
+#include "scenes/gameplay/GameplayScene.h"
+
+#include "level/AssistantDroneController.h"
+#include "level/Boundary.h"
+#include "level/DirectMoving.h"
+#include "level/LevelController.h"
+#include "level/LevelManager.h"
+#include "level/RepeatingBackground.h"
+#include "menus/PauseKeyHandler.h"
+#include "menus/VolumeOnStart.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Runtime.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/gameplay/HudBuilder.h"
+#include "scenes/gameplay/LevelTemplates.h"
+#include "scenes/gameplay/PanelBuilders.h"
+#include "scenes/gameplay/PickupTemplates.h"
+#include "scenes/shared/GameAssets.h"
+#include "scenes/shared/UiKit.h"
+
+namespace nebula {
+
+namespace {
+
+// Level settings of the scene.
+constexpr int kShieldSeconds = 6;
+constexpr int kElectrocutionSeconds = 8;
+constexpr int kDoubleBulletsSeconds = 8;
+constexpr float kSkySpeed = -0.8f;  // world units per second
+constexpr int kSkySorting = -10;
+constexpr int kHudSorting = 10;
+constexpr int kScreensSorting = 20;
+
+void camera(engine::Runtime& rt) {
+    auto& o = rt.createObject("Main Camera");
+    o.transform().setPosition({0, 0, -10});
+    auto& cam = o.addComponent<engine::Camera>();
+    const engine::Screen screen = engine::SceneRenderer::screenOf(rt);
+    cam.orthographicSize = kViewWidth / screen.aspect() / 2;
+    cam.background = engine::Color{0.01f, 0.01f, 0.04f, 1};
+}
+
+void sky(engine::Runtime& rt) {
+    const GameAssets& assets = GameAssets::of(rt);
+    auto& mover = rt.createObject("Background");
+    auto& bottom = rt.createObject("BackgroundBottom", &mover);
+    auto& top = rt.createObject("BackgroundTop", &mover);
+    const std::vector<engine::SpritePtr> pictures = assets.spriteSeries("background_");
+    const float height = pictures.empty() ? 0 : pictures.front()->worldSize().y;
+    for (engine::SceneObject* tile : {&bottom, &top}) {
+        tile->addComponent<engine::SpriteRenderer>().sortingOrder = kSkySorting;
+        tile->addComponent<RepeatingBackground>().verticalSize = height;
+    }
+    top.transform().setLocalPosition({0, height, 0});
+    auto& scroll = mover.addComponent<DirectMoving>();
+    scroll.isImage = true;
+    scroll.speed = kSkySpeed;
+    scroll.topImage = &top;
+    scroll.bottomImage = &bottom;
+    scroll.bgSprites = pictures;
+}
+
+void boundary(engine::Runtime& rt) {
+    auto& o = rt.createObject("Boundary");
+    o.addComponent<engine::BoxCollider2D>().setIsTrigger(true);
+    o.addComponent<Boundary>();
+}
+
+LevelManager& levelManager(engine::Runtime& rt, const LevelTemplates& t) {
+    auto& o = rt.createObject("LevelManager");
+    auto& warning = o.addComponent<engine::AudioSource>();
+    warning.playOnAwake = false;
+    auto& level = o.addComponent<LevelManager>();
+    level.timeForShield = kShieldSeconds;
+    level.timeForElectricution = kElectrocutionSeconds;
+    level.timeForDoubleBullets = kDoubleBulletsSeconds;
+    level.levelRewardsCoins = 0;  // the game manager adds the level's pay
+    level.levelRewardsGems = 0;
+    level.dronesPrefabs = t.drones;
+    level.enemyWavesArray = t.waves.waves;
+    level.BossAudioSource = &warning;
+    level.BossAudioClip = GameAssets::of(rt).clip("boss_warning");
+    level.TutorialWave = t.waves.tutorial;
+    level.GrenadesPrefab = t.bombs;
+    level.electricSparkEffect = t.effects.electricSpark;
+    level.electricBuzzClip = GameAssets::of(rt).clip("hit");
+    return level;
+}
+
+void controllers(engine::Runtime& rt, const LevelTemplates& t) {
+    auto& o = rt.createObject("LevelController");
+    auto& lc = o.addComponent<LevelController>();
+    lc.powerUp = t.pickup;
+    lc.timeForNewPowerup = kTimeForNewPowerup;
+    lc.planets = t.planets;
+    lc.timeBetweenPlanets = kTimeBetweenPlanets;
+    lc.planetsSpeed = kPlanetSpeed;
+    auto& helpers = rt.createObject("AssistantDroneController").addComponent<AssistantDroneController>();
+    helpers.dronePrefabs = {t.helperDrone};  // the drone's HelperDroneMount hands it the ship
+}
+
+engine::SceneObject& canvas(engine::Runtime& rt, const char* name, int sorting) {
+    auto& o = rt.createObject(name);
+    o.addComponent<engine::Canvas>().sortingOrder = sorting;
+    o.addComponent<engine::RectTransform>().stretch();
+    return o;
+}
+
+}  // namespace
+
+void buildGameplayScene(engine::Runtime& rt) {
+    const LevelTemplates& t = levelTemplates();
+    camera(rt);
+    sky(rt);
+    boundary(rt);
+    rt.createObject("Volume").addComponent<VolumeOnStart>();
+    auto& pauseKeys = rt.createObject("PauseKeys").addComponent<PauseKeyHandler>();
+
+    LevelManager& level = levelManager(rt, t);
+    controllers(rt, t);
+
+    auto& hudCanvas = canvas(rt, "HudCanvas", kHudSorting);
+    engine::SceneObject& hud = buildHud(rt, hudCanvas, level, pauseKeys);
+
+    auto& screens = canvas(rt, "ScreensCanvas", kScreensSorting);
+    level.PowersPanel = &buildPowersPanel(rt, screens);
+    level.TutorialPanel = &buildTutorialPanel(rt, screens, level);
+    level.LetsPlayPanel = &buildLetsPlayPanel(rt, screens, level);
+    level.revivePanel = &buildRevivePanel(rt, screens, level);
+    level.winlosePanel = &buildResultsPanel(rt, screens, hud);
+    level.offerPanel = &buildOfferPanel(rt, screens);  // after the results: it opens over them
+    level.pausePanel = &buildPausePanel(rt, screens);
+    // The briefing and the level map overlay belong to the menus that are not built yet;
+    // levelStartPanel stays empty until the map that shows it is built.
+}
+
+}  // namespace nebula
