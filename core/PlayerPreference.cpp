@@ -1,5 +1,7 @@
 #include "core/PlayerPreference.h"
 
+#include <limits>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneObject.h"
@@ -51,6 +53,13 @@ void setRowActive(const Row& array, int index, bool offAllArray) {
 }  // namespace
 
 // ------------------------------------------------------------ the store
+
+int PlayerPreference::SaturatingAdd(int value, int delta) {
+    const long long sum = static_cast<long long>(value) + delta;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
 
 engine::PreferenceStore* PlayerPreference::store() {
     engine::Runtime* runtime = engine::Runtime::current();

@@ -57,6 +57,15 @@ public:
     // Writes every cached row back (197 keys); the store writes them out in its own time.
     static void SaveData();
 
+    // Grants and lifetime counters saturate: an add stops at the largest value an int holds
+    // (and a negative delta at the smallest), so a balance never wraps. Every add to a
+    // balance, a stock or a counter goes through these.
+    static int SaturatingAdd(int value, int delta);
+    static void AddCoins(int delta) { Coin(SaturatingAdd(Coin(), delta)); }
+    static void AddGems(int delta) { Gem(SaturatingAdd(Gem(), delta)); }
+    // Adds to any int key of the key table (a counter such as "TotalKills").
+    static void AddInt(const keys::IntKey& key, int delta) { writeInt(key, SaturatingAdd(readInt(key), delta)); }
+
     static bool GetBool(int num) { return num != 0; }
     static int GetInt(bool num) { return num ? 1 : 0; }
 

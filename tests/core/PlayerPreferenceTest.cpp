@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -308,3 +309,19 @@ TEST(PlayerPreferenceWithoutRuntime, ReadsGiveDefaultsAndWritesAreDropped) {
 }
 
 }  // namespace
+
+TEST(PlayerPreferenceSaturatingAdd, StopsAtTheLimitsInsteadOfWrapping) {
+    struct Case {
+        int value, delta, expected;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {100, 500, 600},    {kMax, 498, kMax},      {kMax - 10, 10, kMax}, {kMax - 10, 11, kMax},
+        {kMin, -1, kMin},   {kMin + 5, -10, kMin},  {0, kMax, kMax},       {500, -500, 0},
+        {kMax, kMin, -1},   {-100, 50, -50},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nebula::PlayerPreference::SaturatingAdd(c.value, c.delta), c.expected)
+            << c.value << " + " << c.delta;
+}
