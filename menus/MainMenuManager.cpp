@@ -1,0 +1,296 @@
+#include "menus/MainMenuManager.h"
+
+#include <string>
+
+#include "core/AudioManager.h"
+#include "core/DronesData.h"
+#include "core/GameManager.h"
+#include "core/PlayerPreference.h"
+#include "core/PrefsKeys.h"
+#include "core/SceneIndex.h"
+#include "menus/FreeCoinsPanel.h"
+#include "menus/ShopHandler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+
+namespace nebula {
+
+engine::Ref<MainMenuManager> MainMenuManager::instance;
+
+namespace {
+
+void setActive(const engine::Ref<engine::SceneObject>& object, bool on, const char* what) {
+    if (!object) {
+        engine::logError(std::string(what) + " is not assigned.");
+        return;
+    }
+    object->setActive(on);
+}
+
+void setText(const engine::Ref<engine::Text>& label, const std::string& text, const char* what) {
+    if (!label) {
+        engine::logError(std::string(what) + " is not assigned.");
+        return;
+    }
+    label->text = text;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ start
+
+void MainMenuManager::onCreate() {
+    if (PlayerPreference::readInt(keys::kFirstTime) != 0) {
+        if (Cutscene) Cutscene->setActive(false);
+        SetCanvasAlpha(dailyRewardsCanvas, 1, "Daily rewards canvas");
+        SetCanvasAlpha(MainCanvas, 1, "Main canvas");
+        SetMenuMusicMuted(false);
+    } else {
+        setActive(Cutscene, true, "Cutscene");
+        SetCanvasAlpha(MainCanvas, 0, "Main canvas");
+        SetMenuMusicMuted(true);
+        SetCanvasAlpha(dailyRewardsCanvas, 0, "Daily rewards canvas");
+        // Written at once: a game killed during the cutscene starts normally next time.
+        PlayerPreference::writeInt(keys::kFirstTime, 1);
+        PlayerPreference::flush();
+        callAfter(kCutsceneFallbackSeconds, "SkipCuscene", [this] { SkipCuscene(); });
+    }
+    PlayerPreference::LoadData();
+    SetCoinsAndGems();
+    GetSelectedDroneData();
+}
+
+void MainMenuManager::onEnable() { runtime().setTimeScale(1); }
+
+void MainMenuManager::onStart() {
+    if (!instance) instance = this;
+    callAfter(kDroneAnimationDelay, "PlayDroneAnimation", [this] { PlayDroneAnimation(); });
+    callAfter(kDailyRewardsCheckDelay, "DailyRewardsCheck", [this] { DailyRewardsCheck(); });
+}
+
+void MainMenuManager::onFrame() {
+    // Grants made anywhere reach the labels in the next frame.
+    if (coins) coins->text = std::to_string(PlayerPreference::Coin());
+    if (gems) gems->text = std::to_string(PlayerPreference::Gem());
+}
+
+void MainMenuManager::GetSelectedDroneData() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) {
+        engine::logError("No game manager for the selected drone.");
+        return;
+    }
+    ShopHandler* shopHandler = ShopHandler::instance.get();
+    if (!shopHandler) {
+        engine::logError("The hangar is not assigned; no drone is selected.");
+        return;
+    }
+    const int selected = PlayerPreference::selectedDrone();
+    if (selected < 0 || static_cast<std::size_t>(selected) >= shopHandler->droneButtons.size() ||
+        !shopHandler->droneButtons[static_cast<std::size_t>(selected)]) {
+        engine::logError("The hangar has no entry for drone " + std::to_string(selected) + ".");
+        return;
+    }
+    auto* data = shopHandler->droneButtons[static_cast<std::size_t>(selected)]->object().getComponent<DronesData>();
+    if (!data) {
+        engine::logError("The hangar entry of drone " + std::to_string(selected) + " has no drone data.");
+        return;
+    }
+    gm->selectedDroneData = data;
+}
+
+void MainMenuManager::SetCanvasAlpha(const engine::Ref<engine::SceneObject>& canvas, float alpha, const char* what) {
+    if (!canvas) {
+        engine::logError(std::string(what) + " is not assigned.");
+        return;
+    }
+    auto* group = canvas->getComponent<engine::CanvasGroup>();
+    if (!group) {
+        engine::logError(std::string(what) + " has no canvas group.");
+        return;
+    }
+    group->alpha = alpha;
+}
+
+void MainMenuManager::SetMenuMusicMuted(bool muted) {
+    AudioManager* audio = audioManager.get();
+    if (!audio || !audio->mainMenu_BGM) {
+        engine::logError("Menu music is not assigned.");
+        return;
+    }
+    audio->mainMenu_BGM->setMute(muted);
+}
+
+void MainMenuManager::SkipCuscene() {
+    // A second run (the fallback after a skip) finds everything already as it should be.
+    if (Cutscene) Cutscene->setActive(false);
+    SetCanvasAlpha(dailyRewardsCanvas, 1, "Daily rewards canvas");
+    SetCanvasAlpha(MainCanvas, 1, "Main canvas");
+    SetMenuMusicMuted(false);
+}
+
+// ------------------------------------------------------------ screens
+
+void MainMenuManager::SetScreens() {
+    if (screenIndex < 0 || static_cast<std::size_t>(screenIndex) >= allScreensArray.size()) {
+        engine::logError("Menu screen " + std::to_string(screenIndex) + " does not exist.");
+        return;
+    }
+    PlayerPreference::SetArrayActive(allScreensArray, screenIndex, true);
+}
+
+void MainMenuManager::OnPressPlay() {
+    ++screenIndex;
+    SetScreens();
+    setActive(loadingPanal, true, "Loading panel");
+    callAfter(kLoadingSeconds, "Timer", [this] { Timer(); });
+    const int levelNo = PlayerPreference::levelNo();
+    if (levelNo > 0 && levelNo % 5 == 0) setActive(UpgradePanel, true, "Upgrade panel");
+}
+
+void MainMenuManager::OnPressCharacterSelection() {
+    setActive(loadingPanal, true, "Loading panel");
+    ++screenIndex;
+    callAfter(kLoadingSeconds, "Timer", [this] { Timer(); });
+}
+
+void MainMenuManager::Timer() {
+    SetScreens();
+    setActive(loadingPanal, false, "Loading panel");
+}
+
+void MainMenuManager::OnPressLevel() {
+    ++screenIndex;
+    SetScreens();
+}
+
+void MainMenuManager::OnPressBack() {
+    --screenIndex;
+    SetScreens();
+}
+
+void MainMenuManager::OnPressShop() { setActive(shop, true, "Shop"); }
+
+void MainMenuManager::OnPressUpgrade() { setActive(shop, true, "Shop"); }
+
+void MainMenuManager::OnPressDailyRewards() { setActive(dailyRewardsPanel, true, "Daily rewards panel"); }
+
+void MainMenuManager::ShopPowerupSelection() {
+    PlayerPreference::SetArrayActive(allScreensArray, 0, true);
+    setActive(shop, true, "Shop");
+    ShopHandler* shopHandler = ShopHandler::instance.get();
+    if (!shopHandler) {
+        engine::logError("The hangar is not assigned; no tab is opened.");
+        return;
+    }
+    // The store tab, where the boosts are refilled: the drones tab has none to sell.
+    shopHandler->OnPressShopButton(kStoreTab);
+}
+
+void MainMenuManager::OnPressSecondPlay() {
+    setActive(loadingPanal, true, "Loading panel");
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) {
+        engine::logError("No game manager to take the drone into the level.");
+        return;
+    }
+    gm->GetSelectedDroneDataFromMainMenu();
+    gm->MainMenuBGMPlay(false);
+    callAfter(kLoadingSeconds, "LoadScene", [this] { LoadScene(); });
+}
+
+void MainMenuManager::LoadScene() { runtime().loadScene(scenes::kGameplay); }
+
+void MainMenuManager::SetCoinsAndGems() {
+    setText(coins, std::to_string(PlayerPreference::Coin()), "Coins label");
+    setText(gems, std::to_string(PlayerPreference::Gem()), "Gems label");
+}
+
+void MainMenuManager::PlayDroneAnimation() {
+    const int selected = PlayerPreference::selectedDrone();
+    if (selected < 0 || static_cast<std::size_t>(selected) >= drones.size()) {
+        engine::logError("No home display for drone " + std::to_string(selected) + ".");
+        return;
+    }
+    PlayerPreference::SetArrayActive(drones, selected, true);
+}
+
+// ------------------------------------------------------------ free-currency offers
+
+void MainMenuManager::AddCoinsAndGems(bool isGems) {
+    setActive(freeCoins_GemsPanel, true, "Free coins panel");
+    FreeCoinsPanel* panel = freeCoins_GemsPanel ? freeCoins_GemsPanel->getComponent<FreeCoinsPanel>() : nullptr;
+    if (!panel) {
+        engine::logError("The free coins panel has no FreeCoinsPanel.");
+        return;
+    }
+    if (isGems) {
+        setText(panel->rewardText, "WATCH AD TO GET 5 FREE GEMS", "Free coins text");
+        setActive(panel->GemsCollectButton, true, "Gems collect button");
+        setActive(panel->CoinsCollectButton, false, "Coins collect button");
+    } else {
+        setActive(panel->GemsCollectButton, false, "Gems collect button");
+        setActive(panel->CoinsCollectButton, true, "Coins collect button");
+        setText(panel->rewardText, "WATCH AD TO GET 500 FREE COINS", "Free coins text");
+    }
+}
+
+void MainMenuManager::Active_Watch_Video_Get_Gems_Ten() {
+    setActive(Watch_Video_Get_Gems, true, "Gems offer panel");
+    setText(Watch_Video_Get_Gems_Text, "DO YOU WANT TO WATCH VIDEO TO GET 10 GEMS", "Gems offer text");
+    setActive(Ten_GemsButton, true, "Ten gems button");
+    setActive(Fifty_GemsButton, false, "Fifty gems button");
+}
+
+void MainMenuManager::Active_Watch_Video_Get_Gems_Fifty() {
+    setActive(Watch_Video_Get_Gems, true, "Gems offer panel");
+    setText(Watch_Video_Get_Gems_Text, "DO YOU WANT TO WATCH 3 VIDEO ADS TO GET 50 GEMS", "Gems offer text");
+    setActive(Fifty_GemsButton, true, "Fifty gems button");
+    setActive(Ten_GemsButton, false, "Ten gems button");
+}
+
+void MainMenuManager::Close_Watch_Video_Get_Gems() { setActive(Watch_Video_Get_Gems, false, "Gems offer panel"); }
+
+void MainMenuManager::Coins() {
+    if (PlayerPreference::tempGemsOrCoins >= 0) PlayerPreference::AddCoins(kOfferCoins);
+}
+
+void MainMenuManager::Gems() { PlayerPreference::AddGems(kOfferGems); }
+
+void MainMenuManager::Gems10() {
+    setActive(Watch_Video_Get_Gems, false, "Gems offer panel");
+    setActive(Ten_GemsButton, false, "Ten gems button");
+    setActive(Fifty_GemsButton, false, "Fifty gems button");
+    PlayerPreference::AddGems(kOfferTenGems);
+}
+
+void MainMenuManager::Gems30() {
+    // Fifty, as the offer's text promises; the name is older than the amount.
+    PlayerPreference::AddGems(kOfferFiftyGems);
+    setActive(Watch_Video_Get_Gems, false, "Gems offer panel");
+    setActive(Ten_GemsButton, false, "Ten gems button");
+    setActive(Fifty_GemsButton, false, "Fifty gems button");
+}
+
+void MainMenuManager::OnAdWatched() {
+    ++adsWatchedCount;
+    if (adsWatchedCount >= kOfferVideosFor50Gems) {
+        Gems30();
+        adsWatchedCount = 0;
+        return;
+    }
+    engine::logInfo("Ads watched: " + std::to_string(adsWatchedCount) + "/3. Watch more to earn the reward.");
+}
+
+// ------------------------------------------------------------ daily rewards
+
+void MainMenuManager::DailyRewardsCheck() {
+    // INTEGRATION-PENDING: the daily-rewards panel's readyToClaim comes with the panel.
+    if (!dailyRewardsPanel) engine::logError("Daily rewards panel is not assigned.");
+}
+
+}  // namespace nebula
