@@ -12,6 +12,7 @@
 #include "art/DroneArt.h"
 #include "art/EffectArt.h"
 #include "art/EnemyArt.h"
+#include "art/IconArt.h"
 #include "art/PickupArt.h"
 #include "art/PlanetArt.h"
 #include "art/ProjectileArt.h"
@@ -55,6 +56,10 @@ std::vector<Entry> buildEntries() {
     for (const UiPieceName& u : kUiPieces) {
         const UiPiece piece = u.piece;
         add(std::string(u.name), [piece](Rng& r) { return makeUiPiece(piece, r); });
+    }
+    for (const IconName& n : kIcons) {
+        const Icon icon = n.icon;
+        add(std::string(n.name), [icon](Rng& r) { return makeIcon(icon, r); });
     }
     for (int i = 0; i < kAvatarCount; ++i) add("avatar_" + std::to_string(i), [i](Rng& r) { return makeAvatar(i, r); });
     return e;

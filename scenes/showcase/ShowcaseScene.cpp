@@ -24,9 +24,9 @@ using engine::Color;
 using engine::Vec2;
 
 // The grid fills the screen above the UI samples.
-constexpr int kColumns = 8;
-constexpr float kCellHeight = 60;
-constexpr float kPictureBox = 42;
+constexpr int kColumns = 9;
+constexpr float kCellHeight = 56;
+constexpr float kPictureBox = 38;
 constexpr float kLabelSize = 9;
 constexpr float kGridTop = 928;
 
