@@ -22,6 +22,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
+#include "platform/services/WallClock.h"
 #include "scenes/GameScenes.h"
 #include "scenes/shared/GameAssets.h"
 #include "scenes/showcase/ShowcaseScene.h"
@@ -169,6 +170,7 @@ int runApp(const Options& options, const AppHooks& hooks) {
     runtime.setService(std::make_shared<engine::Screen>());
     runtime.setService(std::make_shared<engine::TextureStore>());
     engine::Input::of(runtime);
+    if (options.now) engine::WallClock::of(runtime).startAt(*options.now);
     // Sound card in a window; headless runs stay silent and repeatable.
     const bool windowed = !options.headless && engine::SdlWindow::displayConfigured();
     engine::AudioOutput audio(runtime, windowed ? std::make_unique<engine::SdlAudioDevice>() : nullptr);

@@ -121,6 +121,12 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     app.add_option("--height", options.height, "Window height in pixels")->check(wholeNumber(120, 8192));
     app.add_option("--font", options.font, "TrueType font for the text (default: NEBULA_FONT, else DejaVu Sans)")
         ->check(nonEmpty("a font file"));
+    std::string now;
+    auto* nowOpt = app.add_option("--now", now,
+                                  "Start the wall clock at this local date and time, ISO 8601 such as "
+                                  "2027-01-05T10:00:00 (optionally .fffffff and Z or +hh:mm); later reads "
+                                  "add the run's time")
+                       ->type_name("DATETIME");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -144,6 +150,12 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         return 2;
     }
     if (*powerOpt) options.power = power;
+    if (*nowOpt && !(options.now = engine::WallTime::parse(now))) {
+        err << "nebula: --now: expected a local date and time such as 2027-01-05T10:00:00 (seconds may carry up to "
+               "seven decimals, then Z or +hh:mm may follow), got '"
+            << now << "'\nRun 'nebula --help' for the options.\n";
+        return 2;
+    }
     for (const auto& s : shots) options.screenshots.push_back(*parseScreenshot(s));
     return std::nullopt;
 }

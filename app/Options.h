@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/WallTime.h"
+
 namespace nebula {
 
 struct ScreenshotRequest {
@@ -29,6 +31,7 @@ struct Options {
     int width = 540;
     int height = 960;
     std::string font;  // empty: NEBULA_FONT, else DejaVu Sans
+    std::optional<engine::WallTime> now;  // --now: where the wall clock starts
 };
 
 // Parses argv. Returns an exit code when the program should stop now (help, version or a

@@ -9,6 +9,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/services/WallClock.h"
 
 namespace nebula {
 
@@ -41,6 +42,8 @@ void runWindowLoop(engine::SdlWindow& window, engine::Runtime& runtime, FrameLoo
                     // Whatever time passed away is not played back.
                     clock.reset();
                     last = window.seconds();
+                    // ...but the date moved on: whoever shows it reads the clock again.
+                    engine::WallClock::of(runtime).resumed();
                     break;
                 case engine::WindowEvent::TexturesReset: break;  // the window re-made them
             }

@@ -315,6 +315,12 @@ void SdlWindow::simulate(SimulatedEvent event, float x, float y, long long finge
             e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
             break;
         case SimulatedEvent::EnterBackground: e.type = SDL_APP_WILLENTERBACKGROUND; break;
+        case SimulatedEvent::FocusGained:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = windowId;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        case SimulatedEvent::EnterForeground: e.type = SDL_APP_DIDENTERFOREGROUND; break;
         case SimulatedEvent::TargetsReset: e.type = SDL_RENDER_TARGETS_RESET; break;
         case SimulatedEvent::Quit: e.type = SDL_QUIT; break;
     }

@@ -45,6 +45,8 @@ enum class SimulatedEvent {
     KeyF11,
     FocusLost,
     EnterBackground,
+    FocusGained,
+    EnterForeground,
     TargetsReset,
     Quit,
 };
