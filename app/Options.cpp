@@ -121,6 +121,17 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     app.add_option("--height", options.height, "Window height in pixels")->check(wholeNumber(120, 8192));
     app.add_option("--font", options.font, "TrueType font for the text (default: NEBULA_FONT, else DejaVu Sans)")
         ->check(nonEmpty("a font file"));
+    std::string ads = "ready";
+    app.add_option("--ads", ads,
+                   "The stand-in ad network: ready, not-ready (the first ad of each kind is still loading) or absent")
+        ->type_name("MODE")
+        ->check(CLI::IsMember({"ready", "not-ready", "absent"}));
+    std::string callerId = "absent";
+    app.add_option("--caller-id", callerId,
+                   "The stand-in caller ID set-up: unmet (launching it shows a sample set-up), met, or absent (the "
+                   "default: none on this device)")
+        ->type_name("MODE")
+        ->check(CLI::IsMember({"unmet", "met", "absent"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -144,6 +155,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         return 2;
     }
     if (*powerOpt) options.power = power;
+    options.ads = ads == "absent" ? AdsSetting::Absent : ads == "not-ready" ? AdsSetting::NotReady : AdsSetting::Ready;
+    options.callerId = callerId == "met"     ? CallerIdSetting::Met
+                       : callerId == "unmet" ? CallerIdSetting::Unmet
+                                             : CallerIdSetting::Absent;
     for (const auto& s : shots) options.screenshots.push_back(*parseScreenshot(s));
     return std::nullopt;
 }
