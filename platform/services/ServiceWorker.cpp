@@ -35,8 +35,8 @@ void ServiceWorker::run() {
         lock.unlock();
         const long long latency = latencyMicros_;
         if (latency > 0) std::this_thread::sleep_for(std::chrono::microseconds(latency));
+        ++posted_;  // counted first: the main thread may run the task before this thread goes on
         queue_->post(job.ticket, std::move(job.task));
-        ++posted_;
         lock.lock();
     }
 }
