@@ -21,7 +21,7 @@ namespace {
 // Sums of frame times land a hair below whole seconds.
 constexpr double kClockSlack = 1e-6;
 
-constexpr Color kBackdrop{0.02f, 0.03f, 0.07f, 0.97f};
+constexpr Color kBackdrop{0.02f, 0.03f, 0.07f, 1};  // opaque: a full-screen ad hides all
 constexpr Color kPicture{0.10f, 0.16f, 0.34f, 1};
 constexpr Color kReel{0.55f, 0.75f, 1.0f, 0.85f};
 constexpr Color kBarBack{1, 1, 1, 0.15f};
@@ -29,6 +29,7 @@ constexpr Color kBarFill{0.35f, 0.85f, 0.55f, 1};
 constexpr Color kCloseButton{0.85f, 0.25f, 0.30f, 1};
 constexpr Color kBanner{0.93f, 0.93f, 0.88f, 1};
 constexpr Color kLargeBanner{0.88f, 0.92f, 0.97f, 1};
+constexpr Color kBannerEdge{0.55f, 0.58f, 0.65f, 1};
 constexpr Color kBannerText{0.15f, 0.15f, 0.2f, 1};
 constexpr Color kSoftText{0.75f, 0.8f, 0.9f, 1};
 
@@ -162,8 +163,8 @@ void DesktopAdService::stepVideo() {
     if (videoEnded_) return;
     if (elapsed + kClockSlack >= length) {
         videoEnded_ = true;
-        if (countdown_) countdown_->text = "0";
-        if (caption_) caption_->text = "Reward earned. Close the video to collect it.";
+        if (countdown_) countdown_->text = "Done";
+        if (caption_) caption_->text = "Reward earned. Close to collect it.";
         if (videoClose_) videoClose_->setActive(true);
         return;
     }
@@ -228,11 +229,13 @@ void DesktopAdService::ensureOverlay() {
 
     // Banners first: the full-screen panels, later siblings, draw and take touches above them.
     Image& banner = OverlayKit::bottomStrip(root, "Banner", kBanner, kBannerHeight);
+    OverlayKit::fill(banner.object(), "Edge", kBannerEdge, 0, kBannerHeight - 2, 0, 0);
     OverlayKit::label(banner.object(), "Label", "Sample banner ad", 26, kBannerText);
     banner.object().setActive(false);
     banner_ = &banner;
 
     Image& large = OverlayKit::bottomStrip(root, "LargeBanner", kLargeBanner, kLargeBannerHeight);
+    OverlayKit::fill(large.object(), "Edge", kBannerEdge, 0, kLargeBannerHeight - 2, 0, 0);
     Text& largeTitle = OverlayKit::label(large.object(), "Label", "Sample large banner ad", 32, kBannerText);
     largeTitle.bold = true;
     large.object().setActive(false);
@@ -246,7 +249,7 @@ void DesktopAdService::ensureOverlay() {
 void DesktopAdService::buildInterstitialPanel(SceneObject& root) {
     Image& panel = OverlayKit::fill(root, "Interstitial", kBackdrop);
     SceneObject& p = panel.object();
-    Text& title = OverlayKit::label(p, "Title", "Sample advertisement", 40, {0, 250}, {500, 60});
+    Text& title = OverlayKit::label(p, "Title", "Sample advertisement", 38, {0, 250}, {530, 60});
     title.bold = true;
     OverlayKit::block(p, "Picture", kPicture, {0, 40}, kPictureSize);
     OverlayKit::label(p, "Caption", "A full-screen ad between two screens.", 24, {0, -150}, {500, 40}, kSoftText);

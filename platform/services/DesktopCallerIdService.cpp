@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr Color kBackdrop{0.03f, 0.06f, 0.10f, 0.96f};
+constexpr Color kBackdrop{0.03f, 0.06f, 0.10f, 1};
 constexpr Color kCard{0.10f, 0.17f, 0.26f, 1};
 constexpr Color kFinish{0.20f, 0.70f, 0.45f, 1};
 constexpr Color kCancel{0.40f, 0.44f, 0.50f, 1};
@@ -83,18 +83,18 @@ void DesktopCallerIdService::ensureOverlay() {
     SceneObject& root = OverlayKit::canvas(rt, kOverlayName, kOverlaySorting);
     overlay_ = &root;
     SceneObject& panel = OverlayKit::fill(root, "Setup", kBackdrop).object();
-    SceneObject& card = OverlayKit::block(panel, "Card", kCard, {0, 40}, {480, 520}).object();
-    Text& title = OverlayKit::label(card, "Title", "Caller ID set-up", 38, {0, 200}, {440, 60});
+    SceneObject& card = OverlayKit::block(panel, "Card", kCard, {0, 110}, {480, 340}).object();
+    Text& title = OverlayKit::label(card, "Title", "Caller ID set-up", 38, {0, 115}, {440, 60});
     title.bold = true;
-    opened_ = &OverlayKit::label(card, "Opened", "", 22, {0, 150}, {440, 36}, kSoftText);
+    opened_ = &OverlayKit::label(card, "Opened", "", 22, {0, 70}, {440, 36}, kSoftText);
     OverlayKit::label(card, "Body",
                       "A sample of the set-up flow. Finish turns caller identification on; Cancel leaves it off.", 26,
-                      {0, 10}, {420, 200});
+                      {0, -50}, {420, 150});
     auto weak = weak_from_this();
-    OverlayKit::button(panel, "Finish", "Finish", {0, -300}, {300, 84}, kFinish).onClick.addListener([weak] {
+    OverlayKit::button(panel, "Finish", "Finish", {0, -160}, {300, 84}, kFinish).onClick.addListener([weak] {
         if (auto service = weak.lock()) service->end(true);
     });
-    OverlayKit::button(panel, "Cancel", "Cancel", {0, -400}, {300, 72}, kCancel).onClick.addListener([weak] {
+    OverlayKit::button(panel, "Cancel", "Cancel", {0, -260}, {300, 72}, kCancel).onClick.addListener([weak] {
         if (auto service = weak.lock()) service->end(false);
     });
     panel.setActive(false);

@@ -21,7 +21,8 @@ class Text;
 class DesktopCallerIdService : public CallerIdService, public std::enable_shared_from_this<DesktopCallerIdService> {
 public:
     static constexpr const char* kOverlayName = "CallerIdOverlay";
-    static constexpr int kOverlaySorting = 29990;  // above the game, under the ads
+    // Above the game and the ads' overlay: the set-up flow covers banners as a phone's would.
+    static constexpr int kOverlaySorting = 30010;
 
     DesktopCallerIdService(Runtime& runtime, bool requirementsMet);
     ~DesktopCallerIdService() override;

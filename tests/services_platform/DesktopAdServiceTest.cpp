@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/ServiceWorker.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiInput.h"
 #include "tests/services_platform/OverlayFixture.h"
 
 namespace {
@@ -357,8 +358,10 @@ TEST_F(DesktopAds, BannersAreFullWidthStripsAtTheBottomThatTakeTouchesOnlyInside
 
 TEST_F(DesktopAds, AnInterstitialCoversTheScreenUntilClosedAndGrantsNothing) {
     auto& rewards = listener();
+    service->showBanner();
     service->showInterstitial();
     ASSERT_TRUE(shown(kInterstitial));
+    EXPECT_EQ(engine::UiInput::ensure(rt).raycast({270, 40}), at(kInterstitial));  // over the banner too
     EXPECT_EQ(rectOf(kInterstitial), (engine::Rect{0, 0, 540, 960}));
     EXPECT_TRUE(shown(kInterstitialClose));  // it may be closed at once
     EXPECT_TRUE(service->showingFullScreen());

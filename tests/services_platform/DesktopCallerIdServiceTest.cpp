@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/services/DesktopAdService.h"
 #include "platform/services/ServiceWorker.h"
+#include "platform/ui/UiInput.h"
 #include "tests/services_platform/OverlayFixture.h"
 
 namespace {
@@ -145,6 +147,18 @@ TEST_F(CallerId, ThePanelOutlivesASceneLoadAndADeadHandlerHearsNothing) {
     EXPECT_EQ(menuHeard, 0);
     EXPECT_EQ(ends.flags, std::vector<bool>{true});
     EXPECT_TRUE(service.requirementsMet());
+}
+
+TEST_F(CallerId, TheSetUpCoversTheAdsBannersAsAPhonesOwnScreenWould) {
+    auto ads = std::make_shared<engine::DesktopAdService>(rt);
+    engine::AdService::install(rt, ads);
+    ads->showLargeBanner();
+    auto& service = install(false);
+    service.launchSetup(CallerIdLaunchType::AppOpen);
+    frames(1);
+    EXPECT_EQ(engine::UiInput::ensure(rt).raycast({270, 40}), at(kSetup));  // not the banner under it
+    tap("CallerIdOverlay/Setup/Cancel");
+    EXPECT_EQ(engine::UiInput::ensure(rt).raycast({270, 40}), at("AdOverlay/LargeBanner"));
 }
 
 }  // namespace
