@@ -8,8 +8,10 @@ namespace engine {
 
 const char* launchTypeName(CallerIdLaunchType type) {
     switch (type) {
-        case CallerIdLaunchType::AppOpen: return "app open";
-        case CallerIdLaunchType::GiftIcon: return "gift icon";
+        case CallerIdLaunchType::AppOpen:
+            return "app open";
+        case CallerIdLaunchType::GiftIcon:
+            return "gift icon";
     }
     return "unknown";
 }

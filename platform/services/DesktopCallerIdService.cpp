@@ -23,8 +23,10 @@ constexpr Color kSoftText{0.75f, 0.82f, 0.90f, 1};
 
 std::string openedText(CallerIdLaunchType type) {
     switch (type) {
-        case CallerIdLaunchType::AppOpen: return "Opened as the game started";
-        case CallerIdLaunchType::GiftIcon: return "Opened from the gift button";
+        case CallerIdLaunchType::AppOpen:
+            return "Opened as the game started";
+        case CallerIdLaunchType::GiftIcon:
+            return "Opened from the gift button";
     }
     return "";
 }

@@ -13,8 +13,7 @@ namespace {
 // Owns the runtime's queue and drains it at the start of each frame.
 class MainThreadQueueDrain : public System {
 public:
-    explicit MainThreadQueueDrain(Runtime& runtime)
-        : runtime_(&runtime), queue_(std::make_shared<MainThreadQueue>()) {
+    explicit MainThreadQueueDrain(Runtime& runtime) : runtime_(&runtime), queue_(std::make_shared<MainThreadQueue>()) {
         runtime.addSystem(this);
     }
     ~MainThreadQueueDrain() override { runtime_->removeSystem(this); }

@@ -31,8 +31,8 @@ public:
     static Text& label(SceneObject& parent, const std::string& name, const std::string& text, int fontSize, Vec2 centre,
                        Vec2 size, Color color = Color::white());
     // A button with a "Label" child.
-    static Button& button(SceneObject& parent, const std::string& name, const std::string& text, Vec2 centre,
-                          Vec2 size, Color color);
+    static Button& button(SceneObject& parent, const std::string& name, const std::string& text, Vec2 centre, Vec2 size,
+                          Color color);
 };
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 // The services a run gets from its command line.
-#include "app/PlatformServices.h"
-
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
+#include "app/PlatformServices.h"
 #include "platform/backend/sdl/SdlRumbleVibrator.h"
 #include "platform/engine/Runtime.h"
 #include "platform/services/AdService.h"
@@ -47,10 +46,10 @@ TEST_P(PlatformServices, TheCommandLinePicksTheStandIns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlatformServices,
-    ::testing::Values(
-        InstallCase{nebula::AdsSetting::Ready, nebula::CallerIdSetting::Absent, true, true, false, false},
-        InstallCase{nebula::AdsSetting::NotReady, nebula::CallerIdSetting::Unmet, true, false, true, false},
-        InstallCase{nebula::AdsSetting::Absent, nebula::CallerIdSetting::Met, false, false, true, true}));
+    ::testing::Values(InstallCase{nebula::AdsSetting::Ready, nebula::CallerIdSetting::Absent, true, true, false, false},
+                      InstallCase{nebula::AdsSetting::NotReady, nebula::CallerIdSetting::Unmet, true, false, true,
+                                  false},
+                      InstallCase{nebula::AdsSetting::Absent, nebula::CallerIdSetting::Met, false, false, true, true}));
 
 TEST(PlatformServicesWindow, AWindowRunRumblesThroughSdl) {
     engine::Runtime rt;

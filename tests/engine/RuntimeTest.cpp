@@ -23,8 +23,8 @@ TEST_F(EngineTest, ASystemsFrameStartRunsBeforeEveryComponentHookOfThatFrame) {
     rt.step();
     rt.step();
     rt.removeSystem(&start);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"begin 1", "r:start", "r:frame", "system", "begin 2", "r:frame",
-                                                       "system"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"begin 1", "r:start", "r:frame", "system", "begin 2", "r:frame", "system"}));
 }
 
 TEST_F(EngineTest, SceneLoadsAreCounted) {

@@ -1,7 +1,5 @@
 // The advertising service's own rules, whatever network stands behind it: the absent service
 // does nothing, and a report reaches only a live listener of the scene that asked for it.
-#include "platform/services/AdService.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/services/AdService.h"
 
 namespace {
 

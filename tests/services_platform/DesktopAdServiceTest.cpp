@@ -1,7 +1,5 @@
 // The desktop's sample ads, watched as a player watches them: the overlay's buttons are found
 // by path and pressed with real touches, and every count runs on the frame clock.
-#include "platform/services/DesktopAdService.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
+#include "platform/services/DesktopAdService.h"
 #include "platform/services/ServiceWorker.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiInput.h"
@@ -257,9 +256,9 @@ INSTANTIATE_TEST_SUITE_P(Moments, DesktopAdsAcrossALoad, ::testing::Values(true,
 
 struct PauseCase {
     const char* name;
-    float before;                // the time scale when the ad opens
-    std::optional<float> hook;   // the game's answer when it closes
-    bool sceneLoad;              // a scene load while it shows
+    float before;               // the time scale when the ad opens
+    std::optional<float> hook;  // the game's answer when it closes
+    bool sceneLoad;             // a scene load while it shows
     float after;
     friend void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -294,16 +293,15 @@ TEST_P(DesktopAdPause, TheGameStopsAndFallsSilentUnderTheAdAndResumesAsItShould)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DesktopAdPause,
-    ::testing::Values(PauseCase{"RunningBefore", 1, std::nullopt, false, 1},
-                      PauseCase{"SlowedBefore", 0.5f, std::nullopt, false, 0.5f},
-                      PauseCase{"PausedBefore", 0, std::nullopt, false, 0},
-                      PauseCase{"SceneLoadForgetsWhatWasSaved", 0.5f, std::nullopt, true, 1},
-                      PauseCase{"GamePausedMeanwhileStaysPaused", 1, 0.0f, false, 0},
-                      PauseCase{"GameSaysRun", 0.5f, 1.0f, false, 1},
-                      PauseCase{"GameAnswersAfterASceneLoad", 1, 0.0f, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DesktopAdPause,
+                         ::testing::Values(PauseCase{"RunningBefore", 1, std::nullopt, false, 1},
+                                           PauseCase{"SlowedBefore", 0.5f, std::nullopt, false, 0.5f},
+                                           PauseCase{"PausedBefore", 0, std::nullopt, false, 0},
+                                           PauseCase{"SceneLoadForgetsWhatWasSaved", 0.5f, std::nullopt, true, 1},
+                                           PauseCase{"GamePausedMeanwhileStaysPaused", 1, 0.0f, false, 0},
+                                           PauseCase{"GameSaysRun", 0.5f, 1.0f, false, 1},
+                                           PauseCase{"GameAnswersAfterASceneLoad", 1, 0.0f, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopAds, ADeadHookCountsAsNoneAndTheSoundComesBack) {
     auto& pause = rt.createObject("Pause").addComponent<Rewards>();

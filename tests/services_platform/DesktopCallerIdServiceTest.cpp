@@ -1,7 +1,5 @@
 // The caller ID set-up as a player meets it: absent, already met, or a sample set-up panel
 // whose Finish and Cancel are pressed with real touches; its end comes through the hand-over.
-#include "platform/services/DesktopCallerIdService.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/services/DesktopAdService.h"
+#include "platform/services/DesktopCallerIdService.h"
 #include "platform/services/ServiceWorker.h"
 #include "platform/ui/UiInput.h"
 #include "tests/services_platform/OverlayFixture.h"

@@ -1,7 +1,5 @@
 // The hand-over from other threads: every post runs once, on the main thread, in order; an
 // announced post is released at its frame and the drain waits for it, whatever the timing.
-#include "platform/services/MainThreadQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +11,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/services/MainThreadQueue.h"
 
 namespace {
 

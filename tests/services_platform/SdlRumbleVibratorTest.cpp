@@ -1,8 +1,7 @@
 // The buzz through SDL: a controller with a rumble motor gets it; without one, the log line.
-#include "platform/backend/sdl/SdlRumbleVibrator.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/backend/sdl/SdlRumbleVibrator.h"
 #include "platform/backend/sdl/SdlVirtualPad.h"
 #include "platform/engine/Log.h"
 

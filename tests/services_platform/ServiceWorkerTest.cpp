@@ -1,13 +1,13 @@
 // A service's own thread: its reports come from another thread and land at the frames the
 // main thread chose, however slow the thread is.
-#include "platform/services/ServiceWorker.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "platform/services/ServiceWorker.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 // Web links: only http and https addresses with a host reach the browser.
-#include "platform/services/UrlOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "platform/backend/sdl/SdlUrlOpener.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/services/UrlOpener.h"
 
 namespace {
 
