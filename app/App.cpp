@@ -10,6 +10,7 @@
 
 #include "app/AutoplayRun.h"
 #include "app/FrameLoop.h"
+#include "app/PlatformServices.h"
 #include "app/WindowLoop.h"
 #include "core/PlayerPreference.h"
 #include "menus/PauseKeyHandler.h"
@@ -174,6 +175,7 @@ int runApp(const Options& options, const AppHooks& hooks) {
     // Sound card in a window; headless runs stay silent and repeatable.
     const bool windowed = !options.headless && engine::SdlWindow::displayConfigured();
     engine::AudioOutput audio(runtime, windowed ? std::make_unique<engine::SdlAudioDevice>() : nullptr);
+    installPlatformServices(runtime, options, windowed);
 
     if (hooks.setup) hooks.setup(runtime, options);
     if (runtime.activeSceneIndex() < 0 && runtime.hasScene(0)) runtime.loadScene(0);

@@ -127,6 +127,17 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                                   "2027-01-05T10:00:00 (optionally .fffffff and Z or +hh:mm); later reads "
                                   "add the run's time")
                        ->type_name("DATETIME");
+    std::string ads = "ready";
+    app.add_option("--ads", ads,
+                   "The stand-in ad network: ready, not-ready (the first ad of each kind is still loading) or absent")
+        ->type_name("MODE")
+        ->check(CLI::IsMember({"ready", "not-ready", "absent"}));
+    std::string callerId = "absent";
+    app.add_option("--caller-id", callerId,
+                   "The stand-in caller ID set-up: unmet (launching it shows a sample set-up), met, or absent (the "
+                   "default: none on this device)")
+        ->type_name("MODE")
+        ->check(CLI::IsMember({"unmet", "met", "absent"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -156,6 +167,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
             << now << "'\nRun 'nebula --help' for the options.\n";
         return 2;
     }
+    options.ads = ads == "absent" ? AdsSetting::Absent : ads == "not-ready" ? AdsSetting::NotReady : AdsSetting::Ready;
+    options.callerId = callerId == "met"     ? CallerIdSetting::Met
+                       : callerId == "unmet" ? CallerIdSetting::Unmet
+                                             : CallerIdSetting::Absent;
     for (const auto& s : shots) options.screenshots.push_back(*parseScreenshot(s));
     return std::nullopt;
 }

@@ -15,6 +15,10 @@ struct ScreenshotRequest {
     double seconds = 0;  // scene time at which the picture is taken
 };
 
+// What the desktop's stand-ins for the phone's services do.
+enum class AdsSetting { Ready, NotReady, Absent };  // --ads
+enum class CallerIdSetting { Absent, Unmet, Met };  // --caller-id
+
 struct Options {
     bool headless = false;
     std::optional<long long> frames;
@@ -32,6 +36,8 @@ struct Options {
     int height = 960;
     std::string font;  // empty: NEBULA_FONT, else DejaVu Sans
     std::optional<engine::WallTime> now;  // --now: where the wall clock starts
+    AdsSetting ads = AdsSetting::Ready;
+    CallerIdSetting callerId = CallerIdSetting::Absent;
 };
 
 // Parses argv. Returns an exit code when the program should stop now (help, version or a

@@ -97,6 +97,16 @@ void AudioMixer::setGroupVolume(AudioMixerGroup& group, float decibels) {
     group.gain_ = gain;
 }
 
+void AudioMixer::setMuted(bool muted) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    muted_ = muted;
+}
+
+bool AudioMixer::muted() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return muted_;
+}
+
 // ---------------------------------------------------------------- voices
 
 int AudioMixer::freeSlot() {
@@ -202,7 +212,7 @@ bool AudioMixer::moveCursor(Voice& v, double clipFrames) {
 }
 
 float AudioMixer::gainOf(const Voice& v) const {
-    if (v.muted) return 0;
+    if (v.muted || muted_) return 0;
     const AudioMixerGroup& masterGroup = *groups_.front();
     const float group = (v.group && v.group != &masterGroup) ? v.group->gain_ : 1.0f;
     return v.volume * group * masterGroup.gain_;

@@ -56,6 +56,11 @@ public:
     // Makes `name` drive the volume of `group` (a group of this mixer).
     bool exposeParameter(const std::string& name, AudioMixerGroup& group);
 
+    // Silences the whole output without touching any volume (a full-screen ad plays); voices
+    // go on keeping time.
+    void setMuted(bool muted);
+    bool muted() const;
+
     // --- groups; every group feeds the master ---
     AudioMixerGroup& master() { return *groups_.front(); }
     // Adds a group, or returns the one of that name.
@@ -112,6 +117,7 @@ private:
     std::vector<std::unique_ptr<AudioMixerGroup>> groups_;
     std::map<std::string, Parameter> parameters_;
     VoiceId nextVoice_ = 0;
+    bool muted_ = false;
 };
 
 }  // namespace engine

@@ -217,6 +217,7 @@ void Runtime::doLoadScene(int index) {
         if (!o->persistent_ && !o->parent() && o->alive()) roots.push_back(o.get());
     for (SceneObject* r : roots) destroyNow(*r);
     flushDestroyed();
+    ++sceneLoads_;
     activeScene_ = index;
     beginBuild();
     scenes_[index].build(*this);
@@ -311,6 +312,7 @@ void Runtime::step(double seconds) {
     time_.time += seconds * time_.timeScale;
 
     inFrame_ = true;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
     runStarts();
     runFrameHooks();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->step(*this);

@@ -24,6 +24,9 @@ class PreferenceStore;
 class System {
 public:
     virtual ~System() = default;
+    // At the very start of a frame, before any component's hook: hand-overs from other
+    // threads land here, so the frame's components all see them.
+    virtual void beginFrame(Runtime& /*runtime*/) {}
     virtual void step(Runtime& runtime) = 0;
 };
 
@@ -79,6 +82,8 @@ public:
     int activeSceneIndex() const { return activeScene_; }
     std::string activeSceneName() const;
     bool hasScene(int index) const { return scenes_.count(index) != 0; }
+    // Scene loads done so far: what was asked before a load can tell it is from an old scene.
+    std::uint64_t sceneLoadCount() const { return sceneLoads_; }
 
     // --- time ---
     const Time& time() const { return time_; }
@@ -181,6 +186,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     std::uint64_t sequence_ = 0;
+    std::uint64_t sceneLoads_ = 0;
 };
 
 }  // namespace engine

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectCase{{"--frames", "10", "--seconds", "2"}, "excludes"},
                       RejectCase{{"--screenshot", "shot.png"}, "expected FILE.png@SECONDS, got 'shot.png'"},
                       RejectCase{{"--screenshot", "shot.png@soon"}, "expected FILE.png@SECONDS"},
-                      RejectCase{{"--level", "51"}, "--level"}));
+                      RejectCase{{"--level", "51"}, "--level"}, RejectCase{{"--ads", "maybe"}, "--ads"},
+                      RejectCase{{"--caller-id", "yes"}, "--caller-id"}));
 
 TEST(Options, DefaultsRun) {
     const Parsed p = parse({});
@@ -66,6 +67,28 @@ TEST(Options, EveryRunOptionIsRead) {
     EXPECT_EQ(p.options.screenshots[0].path, "late.png");
     EXPECT_DOUBLE_EQ(p.options.screenshots[0].seconds, 3);
     EXPECT_EQ(p.options.screenshots[1].path, "early.png");
+}
+
+TEST(Options, TheServiceStandInsAreChosenByName) {
+    const Parsed defaults = parse({});
+    EXPECT_EQ(defaults.options.ads, nebula::AdsSetting::Ready);
+    EXPECT_EQ(defaults.options.callerId, nebula::CallerIdSetting::Absent);
+    struct Case {
+        std::vector<std::string> args;
+        nebula::AdsSetting ads;
+        nebula::CallerIdSetting callerId;
+    };
+    for (const Case& c : {Case{{"--ads", "not-ready", "--caller-id", "unmet"}, nebula::AdsSetting::NotReady,
+                               nebula::CallerIdSetting::Unmet},
+                          Case{{"--ads", "absent", "--caller-id", "met"}, nebula::AdsSetting::Absent,
+                               nebula::CallerIdSetting::Met},
+                          Case{{"--ads", "ready", "--caller-id", "absent"}, nebula::AdsSetting::Ready,
+                               nebula::CallerIdSetting::Absent}}) {
+        const Parsed p = parse(c.args);
+        ASSERT_FALSE(p.code) << p.err;
+        EXPECT_EQ(p.options.ads, c.ads) << c.args[1];
+        EXPECT_EQ(p.options.callerId, c.callerId) << c.args[3];
+    }
 }
 
 TEST(Options, HelpAndVersionStopWithZero) {

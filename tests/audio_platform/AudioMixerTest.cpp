@@ -225,6 +225,21 @@ TEST(AudioMixer, OwnersStopAndMuteOnlyTheirOwnVoices) {
     EXPECT_EQ(mixer.voiceCount(), 0);
 }
 
+TEST(AudioMixer, MutingSilencesEverythingAndLeavesTheVolumesAndTimeAlone) {
+    AudioMixer mixer;
+    ASSERT_TRUE(mixer.setFloat("all_Sounds", -6));
+    const auto voice = playClip(mixer, constantClip(0.5f, 0.1), true);
+    mixer.setMuted(true);
+    EXPECT_TRUE(mixer.muted());
+    for (float s : mixBlock(mixer, 256)) ASSERT_EQ(s, 0.0f);
+    EXPECT_TRUE(mixer.isPlaying(voice));  // the tune plays on, unheard
+    float db = 0;
+    ASSERT_TRUE(mixer.getFloat("all_Sounds", db));
+    EXPECT_EQ(db, -6);  // the player's setting is untouched
+    mixer.setMuted(false);
+    for (float s : mixBlock(mixer, 256)) ASSERT_NEAR(s, 0.2506f, 0.0005f);
+}
+
 TEST(AudioMixer, DecibelConversion) {
     EXPECT_EQ(AudioMixer::decibelsToGain(0), 1.0f);
     EXPECT_NEAR(AudioMixer::decibelsToGain(-20), 0.1f, 1e-6f);
