@@ -155,7 +155,11 @@ void GameManager::GetSelectedDroneDataFromMainMenu() {
         return;
     }
     selectedDroneObject = &selectedDroneData->object();
-    runtime().cloneObject(*selectedDroneObject, &object());
+    if (handedOverDrone_.refersTo(selectedDroneObject.get())) return;  // already the copy we keep
+    engine::SceneObject* copy = runtime().cloneObject(*selectedDroneObject, &object());
+    // One copy is enough: each play from the menu would otherwise leave one more behind.
+    if (handedOverDrone_) runtime().destroy(handedOverDrone_.get());
+    handedOverDrone_ = copy;
 }
 
 void GameManager::GetSelectedDroneDataFromGamePlay() {

@@ -47,7 +47,8 @@ public:
     // Once per level run, from the level flow's start.
     void LevelStarted();
     void GetLevelData(int levelNo);
-    // Keeps a copy of the chosen hangar entry under this object, so it survives the load.
+    // Keeps a copy of the chosen hangar entry under this object, so it survives the load;
+    // the copy replaces the one an earlier play left.
     void GetSelectedDroneDataFromMainMenu();
     // Takes the newest copy handed over from the menu.
     void GetSelectedDroneDataFromGamePlay();
@@ -58,6 +59,8 @@ private:
     void GetBestScore();
     void CheckBoosts();
     void GetLevelRewards(int levelNo);
+
+    engine::Ref<engine::SceneObject> handedOverDrone_;  // the copy the last play left
 };
 
 }  // namespace nebula

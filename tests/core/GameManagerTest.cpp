@@ -239,29 +239,47 @@ TEST_F(GameManagerTest, ALevelNumberOutsideTheRowsGivesNoBestScoreAndOneErrorLin
     EXPECT_EQ(level().levelRewardsCoins, kStartCoins);  // 60 is past the reward table too
 }
 
-TEST_F(GameManagerTest, ThreePlaysLeaveThreeCopiesAndTheLevelFliesTheNewest) {
+TEST_F(GameManagerTest, EachPlayReplacesTheHandedOverCopyAndTheLevelFliesTheNewest) {
     rt.loadScene(1);
     GameManager* gm = GameManager::instance.get();
     const int childrenBefore = gm->object().childCount();  // the audio child
+    auto copies = [gm] {
+        int n = 0;
+        for (int i = 0; i < gm->object().childCount(); ++i)
+            if (gm->object().child(i)->getComponent<DronesData>()) ++n;
+        return n;
+    };
+    // The third visit taps play twice before the level loads.
     for (int play = 1; play <= 3; ++play) {
         if (play > 1) rt.loadScene(1);
-        DronesData* chosen = hangarEntry(play);
-        ASSERT_NE(chosen, nullptr);
-        manager().selectedDroneData = chosen;
-        manager().GetSelectedDroneDataFromMainMenu();
-        EXPECT_TRUE(manager().selectedDroneObject.refersTo(&chosen->object()));
+        for (int tap = 0; tap < (play == 3 ? 2 : 1); ++tap) {
+            DronesData* chosen = hangarEntry(play);
+            ASSERT_NE(chosen, nullptr);
+            manager().selectedDroneData = chosen;
+            manager().GetSelectedDroneDataFromMainMenu();
+            EXPECT_TRUE(manager().selectedDroneObject.refersTo(&chosen->object()));
+        }
 
         rt.loadScene(2);
+        EXPECT_EQ(copies(), 1) << "play " << play;
+        EXPECT_EQ(gm->object().childCount(), childrenBefore + 1) << "play " << play;
         manager().GetSelectedDroneDataFromGamePlay();
         ASSERT_TRUE(manager().selectedDroneData);
         EXPECT_EQ(manager().selectedDroneData->droneNo, play);
         EXPECT_EQ(manager().selectedDroneObject->parent(), &gm->object());
-        EXPECT_EQ(gm->object().childCount(), childrenBefore + play);
         // The copy's references point into the copy, not at the dead menu entry.
         ASSERT_TRUE(manager().selectedDroneData->priceText);
         EXPECT_EQ(manager().selectedDroneData->priceText->text, std::to_string(1000 * play));
         EXPECT_EQ(manager().selectedDroneData->priceText->object().parent(), manager().selectedDroneObject.get());
     }
+
+    // Handing over the copy the level flies (no hangar entry chosen since) keeps it as it is.
+    manager().GetSelectedDroneDataFromMainMenu();
+    rt.loadScene(2);
+    EXPECT_EQ(copies(), 1);
+    manager().GetSelectedDroneDataFromGamePlay();
+    ASSERT_TRUE(manager().selectedDroneData);
+    EXPECT_EQ(manager().selectedDroneData->droneNo, 3);
     EXPECT_TRUE(GameManager::instance.refersTo(gm));
     EXPECT_EQ(log.errorCount(), 0);
 }
