@@ -37,6 +37,7 @@ namespace {
 
 // The delayed call that brings the tutorial's drone in.
 constexpr const char* kActivatePlayerCall = "ActivatePlayer";
+constexpr const char* kShieldPowerDownCall = "ShieldPowerDown";
 constexpr float kSwayDistance = 1.5f;
 constexpr float kSwayLegSeconds = 2.0f;
 constexpr float kArcInterval = 0.5f;
@@ -526,7 +527,10 @@ void LevelManager::ShieldPowerup() {
     } else {
         engine::logInfo("No drone to show the shield on.");
     }
-    callAfter(timeForShield, "ShieldPowerDown", [this] { ShieldPowerDown(); });
+    // A new shield runs its full time: an earlier shield's end must not cut it short (a
+    // revive's shield would otherwise drop seconds after the player paid for it).
+    cancelCall(kShieldPowerDownCall);
+    callAfter(timeForShield, kShieldPowerDownCall, [this] { ShieldPowerDown(); });
 }
 
 void LevelManager::ShieldPowerDown() {

@@ -533,20 +533,36 @@ TEST_F(LevelManagerTest, WithoutAGameManagerTheLevelLogsAndRunsNoWaves) {
     EXPECT_TRUE(kit.liveWaves().empty());
 }
 
-TEST_F(LevelManagerTest, TwoShieldsFiveSecondsApartEndTenSecondsAfterTheFirst) {
-    kit.start();
-    kit.runToFrame(frameAfterStart(4));
-    const long long first = kit.frame();
-    lm().ShieldPowerup();
-    EXPECT_TRUE(lm().player->shieldObject->activeSelf());
-    kit.runToFrame(first + 300);
-    lm().ShieldPowerup();
-    kit.runToFrame(first + 599);
-    EXPECT_TRUE(lm().isShield);
-    kit.step();
-    EXPECT_FALSE(lm().isShield);
-    EXPECT_FALSE(lm().player->shieldObject->activeSelf());
-    EXPECT_EQ(log.count("ShieldPowerup"), 2);
+TEST_F(LevelManagerTest, EachNewShieldRunsItsFullTimeFromWhenItCame) {
+    struct Case {
+        const char* what;
+        std::vector<int> framesAfterFirst;  // when each shield comes
+        int endsAfterFirst;                 // frame the shield goes down, from the first
+    };
+    const Case cases[] = {
+        {"one shield", {0}, 600},
+        {"a second 5 s later", {0, 300}, 900},
+        {"a second a moment before the first ends", {0, 599}, 1199},
+        {"three in a row", {0, 120, 240}, 840},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture quiet;
+        LevelKit run;  // 10 s shields
+        run.start();
+        run.runToFrame(frameAfterStart(4));
+        const long long first = run.frame();
+        for (int at : c.framesAfterFirst) {
+            run.runToFrame(first + at);
+            run.level().ShieldPowerup();
+            EXPECT_TRUE(run.level().player->shieldObject->activeSelf()) << c.what;
+        }
+        run.runToFrame(first + c.endsAfterFirst - 1);
+        EXPECT_TRUE(run.level().isShield) << c.what;
+        run.step();
+        EXPECT_FALSE(run.level().isShield) << c.what;
+        EXPECT_FALSE(run.level().player->shieldObject->activeSelf()) << c.what;
+        EXPECT_EQ(quiet.count("ShieldPowerup"), static_cast<int>(c.framesAfterFirst.size())) << c.what;
+    }
 }
 
 TEST_F(LevelManagerTest, ElectrocutionArcsHitTheThreeNearestEnemiesInReachEveryHalfSecond) {
