@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/AudioManager.h"
@@ -175,6 +176,22 @@ void GameManager::GetSelectedDroneDataFromGamePlay() {
 }
 
 void GameManager::ResetScore() { scoreLevel = 0; }
+
+int GameManager::ParSeconds(int levelNo) {
+    constexpr int kSecondsPerWave = 20;
+    constexpr int kSecondsForBoss = 120;
+    const bool boss = PlayerPreference::validLevel(levelNo) && levelNo % 5 == 4;
+    return kSecondsPerWave * LevelManager::GetNoOfWaves(levelNo) + (boss ? kSecondsForBoss : 0);
+}
+
+int GameManager::StarsEarned(bool won, bool droneLost, double playSeconds, int levelNo) {
+    if (!won) return 0;
+    int stars = 1;
+    if (!droneLost) ++stars;
+    // Whole seconds, as the result screen shows them: 01:20 is still within a par of 80.
+    if (std::floor(playSeconds) <= ParSeconds(levelNo)) ++stars;
+    return stars;
+}
 
 void GameManager::ResetLevelWin() { levelWin = false; }
 

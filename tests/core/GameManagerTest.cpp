@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,37 @@ TEST_F(GameManagerTest, EachPlayReplacesTheHandedOverCopyAndTheLevelFliesTheNewe
     EXPECT_EQ(manager().selectedDroneData->droneNo, 3);
     EXPECT_TRUE(GameManager::instance.refersTo(gm));
     EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST(GameManagerStarsTest, ParIsTwentySecondsAWaveAndTwoMinutesForABoss) {
+    const std::pair<int, int> pars[] = {{0, 60}, {1, 80}, {4, 220}, {9, 300}, {12, 100}, {49, 380}, {50, 0}, {-1, 0}};
+    for (auto [levelNo, par] : pars) EXPECT_EQ(GameManager::ParSeconds(levelNo), par) << "level " << levelNo;
+}
+
+TEST(GameManagerStarsTest, AWinEarnsOneStarAndOneEachForTheDroneKeptAndThePar) {
+    struct Case {
+        bool won;
+        bool droneLost;
+        double seconds;
+        int levelNo;
+        int stars;
+    };
+    const Case cases[] = {
+        {false, false, 10, 1, 0},    // a loss earns nothing, however quick
+        {false, true, 500, 1, 0},
+        {true, false, 79.9, 1, 3},   // par 80
+        {true, false, 80.99, 1, 3},  // shown as 01:20
+        {true, false, 81, 1, 2},
+        {true, true, 50, 1, 2},
+        {true, true, 120, 1, 1},
+        {true, false, 219, 4, 3},  // a boss level's par is 220
+        {true, false, 221, 4, 2},
+        {true, false, 5, 60, 2},   // a level outside the table has no par to beat
+        {true, false, std::numeric_limits<double>::infinity(), 1, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameManager::StarsEarned(c.won, c.droneLost, c.seconds, c.levelNo), c.stars)
+            << c.won << c.droneLost << " " << c.seconds << " s, level " << c.levelNo;
 }
 
 TEST_F(GameManagerTest, HandOverWithNothingChosenOrNothingCarriedLogsAndReturns) {
