@@ -299,7 +299,7 @@ TEST(GameManagerStarsTest, AWinEarnsOneStarAndOneEachForTheDroneKeptAndThePar) {
         int stars;
     };
     const Case cases[] = {
-        {false, false, 10, 1, 0},    // a loss earns nothing, however quick
+        {false, false, 10, 1, 0},  // a loss earns nothing, however quick
         {false, true, 500, 1, 0},
         {true, false, 79.9, 1, 3},   // par 80
         {true, false, 80.99, 1, 3},  // shown as 01:20
@@ -308,7 +308,7 @@ TEST(GameManagerStarsTest, AWinEarnsOneStarAndOneEachForTheDroneKeptAndThePar) {
         {true, true, 120, 1, 1},
         {true, false, 219, 4, 3},  // a boss level's par is 220
         {true, false, 221, 4, 2},
-        {true, false, 5, 60, 2},   // a level outside the table has no par to beat
+        {true, false, 5, 60, 2},  // a level outside the table has no par to beat
         {true, false, std::numeric_limits<double>::infinity(), 1, 2},
     };
     for (const Case& c : cases)
