@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/AudioManager.h"
@@ -155,7 +156,11 @@ void GameManager::GetSelectedDroneDataFromMainMenu() {
         return;
     }
     selectedDroneObject = &selectedDroneData->object();
-    runtime().cloneObject(*selectedDroneObject, &object());
+    if (handedOverDrone_.refersTo(selectedDroneObject.get())) return;  // already the copy we keep
+    engine::SceneObject* copy = runtime().cloneObject(*selectedDroneObject, &object());
+    // One copy is enough: each play from the menu would otherwise leave one more behind.
+    if (handedOverDrone_) runtime().destroy(handedOverDrone_.get());
+    handedOverDrone_ = copy;
 }
 
 void GameManager::GetSelectedDroneDataFromGamePlay() {
@@ -171,6 +176,22 @@ void GameManager::GetSelectedDroneDataFromGamePlay() {
 }
 
 void GameManager::ResetScore() { scoreLevel = 0; }
+
+int GameManager::ParSeconds(int levelNo) {
+    constexpr int kSecondsPerWave = 20;
+    constexpr int kSecondsForBoss = 120;
+    const bool boss = PlayerPreference::validLevel(levelNo) && levelNo % 5 == 4;
+    return kSecondsPerWave * LevelManager::GetNoOfWaves(levelNo) + (boss ? kSecondsForBoss : 0);
+}
+
+int GameManager::StarsEarned(bool won, bool droneLost, double playSeconds, int levelNo) {
+    if (!won) return 0;
+    int stars = 1;
+    if (!droneLost) ++stars;
+    // Whole seconds, as the result screen shows them: 01:20 is still within a par of 80.
+    if (std::floor(playSeconds) <= ParSeconds(levelNo)) ++stars;
+    return stars;
+}
 
 void GameManager::ResetLevelWin() { levelWin = false; }
 

@@ -22,7 +22,7 @@ public:
     bool isElectricutuion = false;
     bool isDoubleBullets = false;
     bool levelWin = false;
-    int noOfStars = 0;
+    int noOfStars = 0;  // the stars the last finished level earned; the result screen sets and lights them
     int scoreLevel = 0;
     float timeLevel = 0;
     int bestScoreLevel = 0;
@@ -47,17 +47,27 @@ public:
     // Once per level run, from the level flow's start.
     void LevelStarted();
     void GetLevelData(int levelNo);
-    // Keeps a copy of the chosen hangar entry under this object, so it survives the load.
+    // Keeps a copy of the chosen hangar entry under this object, so it survives the load;
+    // the copy replaces the one an earlier play left.
     void GetSelectedDroneDataFromMainMenu();
     // Takes the newest copy handed over from the menu.
     void GetSelectedDroneDataFromGamePlay();
     void ResetScore();
     void ResetLevelWin();
 
+    // The stars a finished level earns, a rule a player can check on the result screen:
+    // none for a loss; for a win one star, one more when the drone was never lost (so no
+    // revive was needed), and one more when the play time shown is within the level's par.
+    static int StarsEarned(bool won, bool droneLost, double playSeconds, int levelNo);
+    // The par of a level in seconds: 20 for each of its waves, plus 120 on a boss level.
+    static int ParSeconds(int levelNo);
+
 private:
     void GetBestScore();
     void CheckBoosts();
     void GetLevelRewards(int levelNo);
+
+    engine::Ref<engine::SceneObject> handedOverDrone_;  // the copy the last play left
 };
 
 }  // namespace nebula

@@ -1,5 +1,6 @@
 #include "core/PlayerPreference.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/engine/Log.h"
@@ -129,6 +130,15 @@ void PlayerPreference::LoadData() {
     loadRow(*s, adsWatchedForDrones, keys::kAdsWatchedForDronesRow);
     loadRow(*s, adsWatchedForPowers, keys::kAdsWatchedForPowersRow);
     loadRow(*s, dronesLevel, keys::kDroneLevelRow);
+    loadRow(*s, bestStars, keys::kBestStarsRow);
+    for (int i = 0; i < kLevelCount; ++i) {
+        int& stars = bestStars[static_cast<std::size_t>(i)];
+        const int kept = std::clamp(stars, 0, kMaxStars);
+        if (kept == stars) continue;
+        engine::logWarning(keys::at(keys::kBestStarsRow, i) + " = " + std::to_string(stars) + " is outside 0 to " +
+                           std::to_string(kMaxStars) + "; " + std::to_string(kept) + " is used.");
+        stars = kept;
+    }
 }
 
 void PlayerPreference::SaveData() {
@@ -143,6 +153,16 @@ void PlayerPreference::SaveData() {
     saveRow(*s, adsWatchedForDrones, keys::kAdsWatchedForDronesRow);
     saveRow(*s, adsWatchedForPowers, keys::kAdsWatchedForPowersRow);
     saveRow(*s, dronesLevel, keys::kDroneLevelRow);
+    saveRow(*s, bestStars, keys::kBestStarsRow);
+}
+
+bool PlayerPreference::KeepBestStars(int levelNo, int stars) {
+    int* best = at(bestStars, levelNo);
+    if (!best) return false;
+    stars = std::clamp(stars, 0, kMaxStars);
+    if (stars <= *best) return false;
+    *best = stars;
+    return true;
 }
 
 // ------------------------------------------------------------ tables and helpers
@@ -189,6 +209,8 @@ void PlayerPreference::reportOutOfRange(const void* row, int index) {
         name = "adsWatchedForPowers";
     else if (row == &powerUps)
         name = "powerUps";
+    else if (row == &bestStars)
+        name = "bestStars";
     engine::logError(std::string(name) + ": index out of range = " + std::to_string(index));
 }
 
@@ -205,6 +227,7 @@ void PlayerPreference::ResetForTests() {
     adsWatchedForDrones.fill(0);
     adsWatchedForPowers.fill(0);
     powerUps.fill(0);
+    bestStars.fill(0);
     isFirstTimeRewards = false;
 }
 

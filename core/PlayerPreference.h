@@ -34,6 +34,8 @@ public:
     static inline std::array<int, kDroneCount> adsWatchedForDrones{};
     static inline std::array<int, kPowerItemCount> adsWatchedForPowers{};
     static inline std::array<int, kBoostCount> powerUps{};
+    // The most stars each level has earned, 0 to kMaxStars (see KeepBestStars).
+    static inline std::array<int, kLevelCount> bestStars{};
     static inline bool isFirstTimeRewards = false;
 
     // Persisted values: each get reads its key (with the key's default), each set writes it.
@@ -54,8 +56,12 @@ public:
 
     // Fills every cached row from the store; drone 0 is always owned.
     static void LoadData();
-    // Writes every cached row back (197 keys); the store writes them out in its own time.
+    // Writes every cached row back (247 keys); the store writes them out in its own time.
     static void SaveData();
+
+    // Stars a play of a level earned become its best when they beat the stored best; true
+    // when they did. A level outside the rows keeps nothing.
+    static bool KeepBestStars(int levelNo, int stars);
 
     // Grants and lifetime counters saturate: an add stops at the largest value an int holds
     // (and a negative delta at the smallest), so a balance never wraps. Every add to a

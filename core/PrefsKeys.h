@@ -11,6 +11,8 @@ inline constexpr int kLevelCount = 50;
 inline constexpr int kDroneCount = 12;
 inline constexpr int kPowerItemCount = 8;
 inline constexpr int kBoostCount = 3;
+// A level earns at most three stars.
+inline constexpr int kMaxStars = 3;
 
 namespace keys {
 
@@ -59,6 +61,9 @@ inline constexpr IntRow kPurchasedDroneRow{"purchasedDronesNo_", 0};
 inline constexpr IntRow kAdsWatchedForDronesRow{"adsWatchedForDrones", 0};
 inline constexpr IntRow kAdsWatchedForPowersRow{"adsWatchedForPowers", 0};
 inline constexpr IntRow kDroneLevelRow{"dronesLevelOfNo_", 0};
+// Our own row: the most stars each level has earned (0 to kMaxStars). "starsOfLevel_" keeps
+// the 2 every finished level has always written, so old saves hold no earned stars there.
+inline constexpr IntRow kBestStarsRow{"bestStarsOfLevel_", 0};
 
 // First run and tutorial.
 inline constexpr IntKey kTutorialLevel{"TutorialLevel", 0};

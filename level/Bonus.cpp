@@ -17,7 +17,9 @@ namespace nebula {
 
 const std::vector<int>& Bonus::Weights() {
     // Kinds 0 to 7: power, shield, double bullets, electrocution (never dropped),
-    // Patty, Mayyo, Burger, helper drones.
+    // Patty, Mayyo, Burger, helper drones. The helper drones take a share of their own, so
+    // the odds are in tenths, not the ninths of the seven older kinds alone: Patty 3 in 10,
+    // Mayyo 2 in 10, each other kind 1 in 10, electrocution never.
     static const std::vector<int> weights{1, 1, 1, 0, 3, 2, 1, 1};
     return weights;
 }

@@ -12,7 +12,8 @@ public:
     int powerupNo = 0;
     std::vector<engine::SpritePtr> powerupImage;
 
-    // Draw weights of kinds 0 to 7 (kind 7, helper drones, is our addition).
+    // Draw weights of kinds 0 to 7 (kind 7, helper drones, is our addition); out of a total
+    // of 10, so a weight is a pickup's chance in tenths.
     static const std::vector<int>& Weights();
 
     void onCreate() override;

@@ -37,6 +37,7 @@ namespace {
 
 // The delayed call that brings the tutorial's drone in.
 constexpr const char* kActivatePlayerCall = "ActivatePlayer";
+constexpr const char* kShieldPowerDownCall = "ShieldPowerDown";
 constexpr float kSwayDistance = 1.5f;
 constexpr float kSwayLegSeconds = 2.0f;
 constexpr float kArcInterval = 0.5f;
@@ -83,6 +84,14 @@ void playSound(const GameManager* gm, engine::Ref<engine::AudioSource> AudioMana
 }
 
 engine::SceneObject* parentOf(const engine::SceneObject* o) { return o ? o->parent() : nullptr; }
+
+// An offer left open when the level ends (the last enemy fell to bullets already in flight
+// after the drone was lost) would sell a revive over the result screen.
+void closeReviveOffer(const engine::Ref<engine::SceneObject>& revivePanel) {
+    if (!revivePanel || !revivePanel->activeSelf()) return;
+    revivePanel->setActive(false);
+    engine::logInfo("The level is over; the revive offer is closed.");
+}
 
 }  // namespace
 
@@ -374,6 +383,7 @@ void LevelManager::OnLevelComplete() {
         return;
     }
     completing_ = true;
+    closeReviveOffer(revivePanel);
     if (selectedDrone) {
         if (auto* moving = selectedDrone->getComponent<PlayerMoving>()) moving->setEnabled(false);
         if (auto* shooting = selectedDrone->getComponent<PlayerShooting>()) shooting->setEnabled(false);
@@ -397,6 +407,9 @@ void LevelManager::LevelWin_Failed(bool isWon) {
         return;
     }
     levelOver_ = true;
+    // Mirrors the payment below: only a first win pays, and so only it can be doubled.
+    rewardPaid_ = isWon && PlayerPreference::levelNo() >= PlayerPreference::levelCleared();
+    closeReviveOffer(revivePanel);
     if (winlosePanel) {
         winlosePanel->setActive(true);
     } else {
@@ -421,6 +434,7 @@ void LevelManager::LevelWin_Failed(bool isWon) {
 }
 
 void LevelManager::ReviveCheck() {
+    dronesLost_ += 1;
     if (levelOver_ || completing_) {
         engine::logInfo("The level is ending; no revive offer.");
         return;
@@ -444,6 +458,10 @@ void LevelManager::LevelFailDelay() { ReviveCheck(); }
 void LevelManager::ReviveCancelled() { LevelWin_Failed(false); }
 
 void LevelManager::RespawnDrone() {
+    if (LevelEnded()) {
+        engine::logWarning("The level is over; no drone is respawned.");
+        return;
+    }
     InitiateDrone();
     GetDronesPlayerPreference();
     StartTimer();
@@ -470,8 +488,22 @@ void LevelManager::Pause() {
 }
 
 void LevelManager::On2XReward() {
-    levelRewardsCoins *= 2;
-    levelRewardsGems *= 2;
+    if (!levelOver_) {
+        engine::logWarning("On2XReward: the level has not ended; there is no reward to double.");
+        return;
+    }
+    if (rewardDoubled_) {
+        engine::logWarning("On2XReward: the reward is already doubled.");
+    } else {
+        rewardDoubled_ = true;
+        // The win paid the reward once; the video pays it a second time.
+        if (rewardPaid_) {
+            PlayerPreference::AddCoins(levelRewardsCoins);
+            PlayerPreference::AddGems(levelRewardsGems);
+        }
+        levelRewardsCoins = PlayerPreference::SaturatingAdd(levelRewardsCoins, levelRewardsCoins);
+        levelRewardsGems = PlayerPreference::SaturatingAdd(levelRewardsGems, levelRewardsGems);
+    }
 #ifdef NEBULA_HAS_RESULT_SCREEN
     if (auto* screen = LevelWinFailHandler::instance.get()) {
         screen->UpdateCoinText(levelRewardsCoins);
@@ -526,7 +558,10 @@ void LevelManager::ShieldPowerup() {
     } else {
         engine::logInfo("No drone to show the shield on.");
     }
-    callAfter(timeForShield, "ShieldPowerDown", [this] { ShieldPowerDown(); });
+    // A new shield runs its full time: an earlier shield's end must not cut it short (a
+    // revive's shield would otherwise drop seconds after the player paid for it).
+    cancelCall(kShieldPowerDownCall);
+    callAfter(timeForShield, kShieldPowerDownCall, [this] { ShieldPowerDown(); });
 }
 
 void LevelManager::ShieldPowerDown() {

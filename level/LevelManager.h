@@ -89,7 +89,13 @@ public:
     void LevelWinDelay();
     void LevelWin_Failed(bool isWon);
 
+    // The win is decided or the result screen is up: no revive can be taken any more.
+    bool LevelEnded() const { return completing_ || levelOver_; }
+    // The drone was destroyed at least once in this run (revived or not).
+    bool DroneLost() const { return dronesLost_ > 0; }
+
     void Pause();
+    // Doubles the reward of the ended level once: pays the second half and shows the total.
     void On2XReward();
     void UpdateScoreUI(int score);
     void UpdateBulletCountUI(int count);
@@ -145,6 +151,9 @@ private:
     engine::RoutineHandle electricArcs_;
     bool completing_ = false;  // OnLevelComplete has run: the win is on its way
     bool levelOver_ = false;   // the result screen is up; the run is settled once
+    bool rewardPaid_ = false;  // the end was a first win, so the reward reached the balances
+    bool rewardDoubled_ = false;
+    int dronesLost_ = 0;
 };
 
 }  // namespace nebula

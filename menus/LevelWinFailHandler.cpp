@@ -1,6 +1,7 @@
 #include "menus/LevelWinFailHandler.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/GameManager.h"
@@ -20,7 +21,8 @@ engine::Ref<LevelWinFailHandler> LevelWinFailHandler::instance;
 
 namespace {
 
-// The stars entry a finished level gets, won or lost.
+// The "starsOfLevel_" entry a finished level gets, won or lost; saved files rely on it. The
+// stars a level earned are kept apart (PlayerPreference::bestStars).
 constexpr int kStarsForPlayedLevel = 2;
 
 void show(const engine::Ref<engine::SceneObject>& object, const char* what) {
@@ -109,10 +111,12 @@ void LevelWinFailHandler::GiveStars() {
         engine::logError("Game manager is missing; no stars are given.");
         return;
     }
+    gameManager->noOfStars = EarnedStars();
     const int n = gameManager->noOfStars;
     const int levelNo = PlayerPreference::levelNo();
     if (PlayerPreference::validLevel(levelNo)) {
         PlayerPreference::setAt(PlayerPreference::allLevelsStars, levelNo, kStarsForPlayedLevel);
+        PlayerPreference::KeepBestStars(levelNo, n);
         if (gameManager->levelWin && levelNo >= PlayerPreference::levelCleared())
             PlayerPreference::levelCleared(PlayerPreference::levelCleared() + 1);
         PlayerPreference::SaveData();
@@ -150,10 +154,24 @@ void LevelWinFailHandler::SetScore() {
     PlayerPreference::SaveData();
 }
 
-void LevelWinFailHandler::SetTime() {
+int LevelWinFailHandler::EarnedStars() const {
+    const LevelManager* level = LevelManager::instance.get();
+    // Without the level or its clock the lives or the time cannot be told: no star for them.
+    const bool droneLost = !level || level->DroneLost();
+    const TimeController* clock = PlayClock();
+    const double seconds = clock ? clock->Elapsed() : std::numeric_limits<double>::infinity();
+    return GameManager::StarsEarned(gameManager && gameManager->levelWin, droneLost, seconds,
+                                    PlayerPreference::levelNo());
+}
+
+TimeController* LevelWinFailHandler::PlayClock() const {
     LevelManager* level = LevelManager::instance.get();
-    TimeController* clock = nullptr;
-    if (level && level->timeCounter) clock = level->timeCounter->getComponent<TimeController>();
+    if (!level || !level->timeCounter) return nullptr;
+    return level->timeCounter->getComponent<TimeController>();
+}
+
+void LevelWinFailHandler::SetTime() {
+    TimeController* clock = PlayClock();
     if (!clock) {
         engine::logError("Level timer is not assigned.");
         return;

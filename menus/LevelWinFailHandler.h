@@ -16,6 +16,7 @@ class Text;
 namespace nebula {
 
 class GameManager;
+class TimeController;
 
 class LevelWinFailHandler : public engine::Component {
 public:
@@ -58,6 +59,10 @@ private:
     void GiveStars();
     void SetScore();
     void SetTime();
+    // The stars this play earned, by the game manager's rule.
+    int EarnedStars() const;
+    // The level's play-time clock, or nullptr.
+    TimeController* PlayClock() const;
 
     void OnPressLevelSelection();
     void OnPressHome();

@@ -22,6 +22,17 @@ void ReviveHandler::onCreate() {
 
 void ReviveHandler::OnPressReviveWithCoins() {
     engine::logInfo("OnPressReviveWithCoins");
+    if (!object().activeInHierarchy()) {
+        engine::logWarning("No revive offer is showing; the coins are kept.");
+        return;
+    }
+    LevelManager* level = LevelManager::instance.get();
+    if (level && level->LevelEnded()) {
+        // The level was settled while the offer was up: nothing to revive into.
+        engine::logWarning("The level is over; the coins are kept.");
+        object().setActive(false);
+        return;
+    }
     const int coins = PlayerPreference::Coin();
     if (coins < kRevivePrice) {
         if (continueText) {
@@ -31,7 +42,6 @@ void ReviveHandler::OnPressReviveWithCoins() {
         }
         return;
     }
-    LevelManager* level = LevelManager::instance.get();
     if (!level) {
         // Nothing to revive into: keep the coins.
         engine::logError("No level manager to revive the drone.");

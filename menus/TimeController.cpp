@@ -19,9 +19,12 @@ void TimeController::onDisable() {
     isTimerActive = false;
 }
 
+double TimeController::Elapsed() const {
+    return isTimerActive ? time().time - startTime : static_cast<double>(endTime) - startTime;
+}
+
 std::string TimeController::GetTime() {
-    const double span = isTimerActive ? time().time - startTime : static_cast<double>(endTime) - startTime;
-    std::string text = Format(span);
+    std::string text = Format(Elapsed());
     if (TimerText) {
         TimerText->text = text;
     } else {

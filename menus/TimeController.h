@@ -23,6 +23,8 @@ public:
 
     // "mm:ss" of the span since the last start (whole hours dropped); also put into TimerText.
     std::string GetTime();
+    // The same span in seconds, hours and all: up to now while running, else up to the stop.
+    double Elapsed() const;
 
     // The text GetTime gives for a span of seconds.
     static std::string Format(double seconds);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -239,31 +240,80 @@ TEST_F(GameManagerTest, ALevelNumberOutsideTheRowsGivesNoBestScoreAndOneErrorLin
     EXPECT_EQ(level().levelRewardsCoins, kStartCoins);  // 60 is past the reward table too
 }
 
-TEST_F(GameManagerTest, ThreePlaysLeaveThreeCopiesAndTheLevelFliesTheNewest) {
+TEST_F(GameManagerTest, EachPlayReplacesTheHandedOverCopyAndTheLevelFliesTheNewest) {
     rt.loadScene(1);
     GameManager* gm = GameManager::instance.get();
     const int childrenBefore = gm->object().childCount();  // the audio child
+    auto copies = [gm] {
+        int n = 0;
+        for (int i = 0; i < gm->object().childCount(); ++i)
+            if (gm->object().child(i)->getComponent<DronesData>()) ++n;
+        return n;
+    };
+    // The third visit taps play twice before the level loads.
     for (int play = 1; play <= 3; ++play) {
         if (play > 1) rt.loadScene(1);
-        DronesData* chosen = hangarEntry(play);
-        ASSERT_NE(chosen, nullptr);
-        manager().selectedDroneData = chosen;
-        manager().GetSelectedDroneDataFromMainMenu();
-        EXPECT_TRUE(manager().selectedDroneObject.refersTo(&chosen->object()));
+        for (int tap = 0; tap < (play == 3 ? 2 : 1); ++tap) {
+            DronesData* chosen = hangarEntry(play);
+            ASSERT_NE(chosen, nullptr);
+            manager().selectedDroneData = chosen;
+            manager().GetSelectedDroneDataFromMainMenu();
+            EXPECT_TRUE(manager().selectedDroneObject.refersTo(&chosen->object()));
+        }
 
         rt.loadScene(2);
+        EXPECT_EQ(copies(), 1) << "play " << play;
+        EXPECT_EQ(gm->object().childCount(), childrenBefore + 1) << "play " << play;
         manager().GetSelectedDroneDataFromGamePlay();
         ASSERT_TRUE(manager().selectedDroneData);
         EXPECT_EQ(manager().selectedDroneData->droneNo, play);
         EXPECT_EQ(manager().selectedDroneObject->parent(), &gm->object());
-        EXPECT_EQ(gm->object().childCount(), childrenBefore + play);
         // The copy's references point into the copy, not at the dead menu entry.
         ASSERT_TRUE(manager().selectedDroneData->priceText);
         EXPECT_EQ(manager().selectedDroneData->priceText->text, std::to_string(1000 * play));
         EXPECT_EQ(manager().selectedDroneData->priceText->object().parent(), manager().selectedDroneObject.get());
     }
+
+    // Handing over the copy the level flies (no hangar entry chosen since) keeps it as it is.
+    manager().GetSelectedDroneDataFromMainMenu();
+    rt.loadScene(2);
+    EXPECT_EQ(copies(), 1);
+    manager().GetSelectedDroneDataFromGamePlay();
+    ASSERT_TRUE(manager().selectedDroneData);
+    EXPECT_EQ(manager().selectedDroneData->droneNo, 3);
     EXPECT_TRUE(GameManager::instance.refersTo(gm));
     EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST(GameManagerStarsTest, ParIsTwentySecondsAWaveAndTwoMinutesForABoss) {
+    const std::pair<int, int> pars[] = {{0, 60}, {1, 80}, {4, 220}, {9, 300}, {12, 100}, {49, 380}, {50, 0}, {-1, 0}};
+    for (auto [levelNo, par] : pars) EXPECT_EQ(GameManager::ParSeconds(levelNo), par) << "level " << levelNo;
+}
+
+TEST(GameManagerStarsTest, AWinEarnsOneStarAndOneEachForTheDroneKeptAndThePar) {
+    struct Case {
+        bool won;
+        bool droneLost;
+        double seconds;
+        int levelNo;
+        int stars;
+    };
+    const Case cases[] = {
+        {false, false, 10, 1, 0},  // a loss earns nothing, however quick
+        {false, true, 500, 1, 0},
+        {true, false, 79.9, 1, 3},   // par 80
+        {true, false, 80.99, 1, 3},  // shown as 01:20
+        {true, false, 81, 1, 2},
+        {true, true, 50, 1, 2},
+        {true, true, 120, 1, 1},
+        {true, false, 219, 4, 3},  // a boss level's par is 220
+        {true, false, 221, 4, 2},
+        {true, false, 5, 60, 2},  // a level outside the table has no par to beat
+        {true, false, std::numeric_limits<double>::infinity(), 1, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameManager::StarsEarned(c.won, c.droneLost, c.seconds, c.levelNo), c.stars)
+            << c.won << c.droneLost << " " << c.seconds << " s, level " << c.levelNo;
 }
 
 TEST_F(GameManagerTest, HandOverWithNothingChosenOrNothingCarriedLogsAndReturns) {

@@ -43,6 +43,7 @@ std::vector<std::string> expectedSavedKeys() {
     row("adsWatchedForDrones", 12);
     row("adsWatchedForPowers", 8);
     row("dronesLevelOfNo_", 12);
+    row("bestStarsOfLevel_", 50);
     return out;
 }
 
@@ -67,6 +68,7 @@ TEST_F(PlayerPreferenceTest, EmptyStoreLoadsTheFreshInstallValues) {
     for (int v : PlayerPreference::bestScore) EXPECT_EQ(v, 3);
     for (float v : PlayerPreference::bestTime) EXPECT_EQ(v, 3.0f);
     for (int v : PlayerPreference::allLevelsStars) EXPECT_EQ(v, 0);
+    for (int v : PlayerPreference::bestStars) EXPECT_EQ(v, 0);
     // Loading reads only: nothing was written.
     EXPECT_EQ(store().size(), 0u);
     EXPECT_EQ(log.errorCount(), 0);
@@ -140,6 +142,7 @@ TEST_F(PlayerPreferenceTest, SaveThenLoadGivesEveryRowBackUnchanged) {
     }
     for (int i = 0; i < nebula::kPowerItemCount; ++i) PlayerPreference::adsWatchedForPowers[i] = 10 + i;
     PlayerPreference::powerUps = {0, 5, 12};
+    for (int i = 0; i < nebula::kLevelCount; ++i) PlayerPreference::bestStars[i] = (i * 7) % 4;
 
     const auto stars = PlayerPreference::allLevelsStars;
     const auto scores = PlayerPreference::bestScore;
@@ -149,6 +152,7 @@ TEST_F(PlayerPreferenceTest, SaveThenLoadGivesEveryRowBackUnchanged) {
     const auto adsDrones = PlayerPreference::adsWatchedForDrones;
     const auto adsPowers = PlayerPreference::adsWatchedForPowers;
     const auto boosts = PlayerPreference::powerUps;
+    const auto earned = PlayerPreference::bestStars;
 
     PlayerPreference::SaveData();
     PlayerPreference::ResetForTests();
@@ -162,6 +166,35 @@ TEST_F(PlayerPreferenceTest, SaveThenLoadGivesEveryRowBackUnchanged) {
     EXPECT_EQ(PlayerPreference::adsWatchedForDrones, adsDrones);
     EXPECT_EQ(PlayerPreference::adsWatchedForPowers, adsPowers);
     EXPECT_EQ(PlayerPreference::powerUps, boosts);
+    EXPECT_EQ(PlayerPreference::bestStars, earned);
+}
+
+TEST_F(PlayerPreferenceTest, AnOldSavesStarsAreNotTakenForEarnedOnesAndTheBestOnlyRises) {
+    store().setInt("starsOfLevel_3", 2);  // what every finished level has always written
+    store().setInt("bestStarsOfLevel_5", 2);
+    store().setInt("bestStarsOfLevel_6", 9);  // hand-edited
+    store().setInt("bestStarsOfLevel_7", -4);
+    PlayerPreference::LoadData();
+    EXPECT_EQ(PlayerPreference::allLevelsStars[3], 2);
+    EXPECT_EQ(PlayerPreference::bestStars[3], 0);
+    EXPECT_EQ(PlayerPreference::bestStars[5], 2);
+    EXPECT_EQ(PlayerPreference::bestStars[6], 3);
+    EXPECT_EQ(PlayerPreference::bestStars[7], 0);
+    EXPECT_TRUE(log.contains("bestStarsOfLevel_6 = 9 is outside 0 to 3; 3 is used."));
+    EXPECT_TRUE(log.contains("bestStarsOfLevel_7 = -4 is outside 0 to 3; 0 is used."));
+
+    struct Case {
+        int levelNo, stars;
+        bool kept;
+        int best;
+    };
+    const Case cases[] = {{5, 1, false, 2}, {5, 2, false, 2}, {5, 3, true, 3}, {3, 5, true, 3}, {3, -1, false, 3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayerPreference::KeepBestStars(c.levelNo, c.stars), c.kept) << c.levelNo << " " << c.stars;
+        EXPECT_EQ(PlayerPreference::bestStars[static_cast<std::size_t>(c.levelNo)], c.best) << c.levelNo;
+    }
+    EXPECT_FALSE(PlayerPreference::KeepBestStars(50, 3));
+    EXPECT_TRUE(log.contains("bestStars: index out of range = 50"));
 }
 
 TEST_F(PlayerPreferenceTest, SaveWritesExactlyTheRowKeysWithTheirTypes) {
@@ -169,7 +202,7 @@ TEST_F(PlayerPreferenceTest, SaveWritesExactlyTheRowKeysWithTheirTypes) {
     PlayerPreference::SaveData();
 
     const auto expected = expectedSavedKeys();
-    ASSERT_EQ(expected.size(), 197u);
+    ASSERT_EQ(expected.size(), 247u);
     std::set<std::string> written;
     for (const auto& [key, value] : store().values()) written.insert(key);
     EXPECT_EQ(written, std::set<std::string>(expected.begin(), expected.end()));
@@ -188,7 +221,7 @@ TEST_F(PlayerPreferenceTest, SaveDoesNotFlush) {
         engine::Runtime fileRuntime;  // becomes current
         fileRuntime.setPrefs(std::make_unique<engine::PreferenceStore>(folder));
         PlayerPreference::SaveData();
-        EXPECT_EQ(fileRuntime.prefs().size(), 197u);
+        EXPECT_EQ(fileRuntime.prefs().size(), 247u);
         EXPECT_TRUE(fileRuntime.prefs().dirty());
         EXPECT_FALSE(std::filesystem::exists(fileRuntime.prefs().filePath()));
     }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <numeric>
 
 #include "level/AssistantDroneController.h"
 #include "level/Bonus.h"
@@ -15,14 +14,14 @@ using nebula::Bonus;
 
 namespace {
 
-TEST(BonusDrawTest, KindsComeOutByTheirWeightsAndElectrocutionNever) {
-    const auto& weights = Bonus::Weights();
-    ASSERT_EQ(weights, (std::vector<int>{1, 1, 1, 0, 3, 2, 1, 1}));
-    const int total = std::accumulate(weights.begin(), weights.end(), 0);
-
+// The odds as the player reads them: Patty 3 in 10, Mayyo 2 in 10, electrocution never, and
+// 1 in 10 for each of weapon power, shield, double bullets, Burger and the helper drones.
+TEST(BonusDrawTest, PickupsComeOutInTheirTenthsAndElectrocutionNever) {
+    constexpr std::array<int, 8> kTenths{1, 1, 1, 0, 3, 2, 1, 1};
     engine::LogCapture quiet;
     LevelKit kit;  // only for its pickup template
-    constexpr int kSeeds = 4000;
+    // Enough draws that ninths (0.111 for a 1) would stand out from tenths.
+    constexpr int kSeeds = 20000;
     std::array<int, 8> seen{};
     for (int seed = 1; seed <= kSeeds; ++seed) {
         engine::Runtime rt(static_cast<std::uint64_t>(seed));
@@ -35,10 +34,8 @@ TEST(BonusDrawTest, KindsComeOutByTheirWeightsAndElectrocutionNever) {
                   bonus.powerupImage[static_cast<std::size_t>(bonus.powerupNo)]);
     }
     EXPECT_EQ(seen[3], 0);
-    for (std::size_t k = 0; k < 8; ++k) {
-        const double expected = static_cast<double>(weights[k]) / total;
-        EXPECT_NEAR(static_cast<double>(seen[k]) / kSeeds, expected, 0.025) << "kind " << k;
-    }
+    for (std::size_t k = 0; k < 8; ++k)
+        EXPECT_NEAR(static_cast<double>(seen[k]) / kSeeds, kTenths[k] / 10.0, 0.006) << "kind " << k;
 }
 
 // One fresh level per kind: the level manager is a singleton, so no other level may run.

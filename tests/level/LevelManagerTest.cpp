@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -299,27 +300,56 @@ TEST_F(LevelManagerTest, TheRewardIsPaidOnlyOnAFirstWin) {
     }
 }
 
-TEST_F(LevelManagerTest, ADoubledRewardShowsTwiceTheAmountButLeavesTheBalances) {
-    kit.levelNo = 4;
-    kit.start();
-    kit.step();
-    const int coins = PlayerPreference::Coin();
-    const int gems = PlayerPreference::Gem();
-    lm().LevelWin_Failed(true);
-    EXPECT_EQ(PlayerPreference::Coin(), coins + 900);
-    EXPECT_EQ(PlayerPreference::Gem(), gems + 3);
+TEST_F(LevelManagerTest, ADoubledRewardPaysTheSecondHalfOnceAndShowsTheTotal) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int levelNo;
+        int levelCleared;
+        bool won;
+        int coinsAtVideo;  // the balance when the video ends; -1 keeps what the win left
+        const char* shownCoins;
+        const char* shownGems;
+        int coinsAfter;  // -1: the balance at the video plus the stated amount below
+        int videoPaysCoins;
+        int videoPaysGems;
+    };
+    const Case cases[] = {
+        {"a first win of level 5", 4, 0, true, -1, "1800", "6", -1, 900, 3},
+        {"a replay pays nothing to double", 3, 5, true, -1, "0", "0", -1, 0, 0},
+        {"a loss has nothing to double", 4, 0, false, -1, "0", "0", -1, 0, 0},
+        {"the balance stops at its largest value", 4, 0, true, kMax - 100, "1800", "6", kMax, 900, 3},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture quiet;
+        LevelKit run;
+        run.levelNo = c.levelNo;
+        run.prefs().setInt(nebula::keys::kLevelCleared.name, c.levelCleared);
+        run.start();
+        run.step();
+        auto& level = run.level();
+        level.On2XReward();  // before the end: nothing to double yet
+        EXPECT_EQ(level.levelRewardsCoins, c.levelCleared > c.levelNo ? 0 : 900) << c.what;
+        level.LevelWin_Failed(c.won);
+        run.step();  // the result screen builds itself
+        if (c.coinsAtVideo >= 0) PlayerPreference::Coin(c.coinsAtVideo);
+        const int coins = PlayerPreference::Coin();
+        const int gems = PlayerPreference::Gem();
 
-    kit.step();  // the result screen builds itself
-    EXPECT_EQ(kit.hud.results->coinText->text, "900");
-    EXPECT_EQ(kit.hud.results->gemText->text, "3");
+        level.On2XReward();
+        EXPECT_EQ(run.hud.results->coinText->text, c.shownCoins) << c.what;
+        EXPECT_EQ(run.hud.results->gemText->text, c.shownGems) << c.what;
+        const int coinsAfter = c.coinsAfter >= 0 ? c.coinsAfter : coins + c.videoPaysCoins;
+        EXPECT_EQ(PlayerPreference::Coin(), coinsAfter) << c.what;
+        EXPECT_EQ(PlayerPreference::Gem(), gems + c.videoPaysGems) << c.what;
 
-    lm().On2XReward();
-    EXPECT_EQ(lm().levelRewardsCoins, 1800);
-    EXPECT_EQ(lm().levelRewardsGems, 6);
-    EXPECT_EQ(kit.hud.results->coinText->text, "1800");
-    EXPECT_EQ(kit.hud.results->gemText->text, "6");
-    EXPECT_EQ(PlayerPreference::Coin(), coins + 900);
-    EXPECT_EQ(PlayerPreference::Gem(), gems + 3);
+        // A second report (the video's completion heard twice) pays nothing more.
+        run.hud.results->coinText->text = "?";
+        level.On2XReward();
+        EXPECT_EQ(run.hud.results->coinText->text, c.shownCoins) << c.what;
+        EXPECT_EQ(PlayerPreference::Coin(), coinsAfter) << c.what;
+        EXPECT_EQ(PlayerPreference::Gem(), gems + c.videoPaysGems) << c.what;
+    }
 }
 
 TEST_F(LevelManagerTest, TheLevelEndsOnceEvenWhenTheEndIsAskedTwice) {
@@ -533,20 +563,36 @@ TEST_F(LevelManagerTest, WithoutAGameManagerTheLevelLogsAndRunsNoWaves) {
     EXPECT_TRUE(kit.liveWaves().empty());
 }
 
-TEST_F(LevelManagerTest, TwoShieldsFiveSecondsApartEndTenSecondsAfterTheFirst) {
-    kit.start();
-    kit.runToFrame(frameAfterStart(4));
-    const long long first = kit.frame();
-    lm().ShieldPowerup();
-    EXPECT_TRUE(lm().player->shieldObject->activeSelf());
-    kit.runToFrame(first + 300);
-    lm().ShieldPowerup();
-    kit.runToFrame(first + 599);
-    EXPECT_TRUE(lm().isShield);
-    kit.step();
-    EXPECT_FALSE(lm().isShield);
-    EXPECT_FALSE(lm().player->shieldObject->activeSelf());
-    EXPECT_EQ(log.count("ShieldPowerup"), 2);
+TEST_F(LevelManagerTest, EachNewShieldRunsItsFullTimeFromWhenItCame) {
+    struct Case {
+        const char* what;
+        std::vector<int> framesAfterFirst;  // when each shield comes
+        int endsAfterFirst;                 // frame the shield goes down, from the first
+    };
+    const Case cases[] = {
+        {"one shield", {0}, 600},
+        {"a second 5 s later", {0, 300}, 900},
+        {"a second a moment before the first ends", {0, 599}, 1199},
+        {"three in a row", {0, 120, 240}, 840},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture quiet;
+        LevelKit run;  // 10 s shields
+        run.start();
+        run.runToFrame(frameAfterStart(4));
+        const long long first = run.frame();
+        for (int at : c.framesAfterFirst) {
+            run.runToFrame(first + at);
+            run.level().ShieldPowerup();
+            EXPECT_TRUE(run.level().player->shieldObject->activeSelf()) << c.what;
+        }
+        run.runToFrame(first + c.endsAfterFirst - 1);
+        EXPECT_TRUE(run.level().isShield) << c.what;
+        run.step();
+        EXPECT_FALSE(run.level().isShield) << c.what;
+        EXPECT_FALSE(run.level().player->shieldObject->activeSelf()) << c.what;
+        EXPECT_EQ(quiet.count("ShieldPowerup"), static_cast<int>(c.framesAfterFirst.size())) << c.what;
+    }
 }
 
 TEST_F(LevelManagerTest, ElectrocutionArcsHitTheThreeNearestEnemiesInReachEveryHalfSecond) {

@@ -7,6 +7,7 @@
 #include "core/PrefsKeys.h"
 #include "level/LevelManager.h"
 #include "menus/LevelWinFailHandler.h"
+#include "menus/ReviveHandler.h"
 #include "menus/TimeController.h"
 #include "platform/engine/Log.h"
 #include "tests/menus/MenusTestKit.h"
@@ -15,6 +16,7 @@ using menutest::MenusKit;
 using nebula::LevelManager;
 using nebula::LevelWinFailHandler;
 using nebula::PlayerPreference;
+using nebula::ReviveHandler;
 namespace keys = nebula::keys;
 
 namespace {
@@ -39,20 +41,18 @@ protected:
     }
 };
 
-TEST_F(LevelWinFailHandlerTest, ALossShowsTheLoseTitleRetryNoRewardAndItsStars) {
-    struct Case {
-        int stars;
-        int lit;
-    };
-    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{3, 3}, Case{7, 3}, Case{-1, 0}}) {
+TEST_F(LevelWinFailHandlerTest, ALossShowsTheLoseTitleRetryNoRewardAndNoStars) {
+    // Whatever the scene data says; a loss earns nothing and keeps the best earned before.
+    for (const int sceneStars : {0, 2, 3, 7, -1}) {
         engine::LogCapture quiet;
         MenusKit run;
         run.levelNo = 6;
         run.startCoins = 300;
         run.startGems = 4;
         run.prefs().setInt(keys::kLevelCleared.name, 6);
+        run.prefs().setInt(keys::at(keys::kBestStarsRow, 6), 2);
         run.begin();
-        run.gm->noOfStars = c.stars;
+        run.gm->noOfStars = sceneStars;
         run.level().LevelWin_Failed(false);
         run.step();
         auto& results = *run.hud.results;
@@ -64,11 +64,62 @@ TEST_F(LevelWinFailHandlerTest, ALossShowsTheLoseTitleRetryNoRewardAndItsStars) 
         EXPECT_EQ(results.gemText->text, "0");
         int lit = 0;
         for (const auto& s : results.starsArray) lit += s->activeSelf() ? 1 : 0;
-        EXPECT_EQ(lit, c.lit) << c.stars;
-        EXPECT_EQ(PlayerPreference::allLevelsStars[6], 2);
+        EXPECT_EQ(lit, 0) << sceneStars;
+        EXPECT_EQ(run.gm->noOfStars, 0) << sceneStars;
+        EXPECT_EQ(PlayerPreference::allLevelsStars[6], 2);  // the entry saved files have always had
         EXPECT_EQ(run.prefs().getInt(keys::at(keys::kStarsRow, 6), -1), 2);
+        EXPECT_EQ(run.prefs().getInt(keys::at(keys::kBestStarsRow, 6), -1), 2);
         EXPECT_EQ(PlayerPreference::levelCleared(), 6);
-        EXPECT_TRUE(quiet.contains("No of stars: " + std::to_string(c.stars)));
+        EXPECT_TRUE(quiet.contains("No of stars: 0"));
+    }
+}
+
+// Level 2 (number 1) has four waves: a par of 80 s.
+TEST_F(LevelWinFailHandlerTest, AWinEarnsAStarForTheWinOneForKeepingTheDroneAndOneForThePar) {
+    struct Case {
+        const char* what;
+        bool revived;
+        double seconds;  // on the play clock when the results come up
+        int storedBest;  // -1: none stored, as in a save from before the row
+        int stars;
+        int bestAfter;
+    };
+    const Case cases[] = {
+        {"the drone kept, within par", false, 45, -1, 3, 3},
+        {"the drone kept, in the last second of par (01:20)", false, 80.5, -1, 3, 3},
+        {"the drone kept, over par (01:21)", false, 81.5, -1, 2, 2},
+        {"revived, within par", true, 30, -1, 2, 2},
+        {"revived, over par", true, 95, -1, 1, 1},
+        {"an hour over par, though the clock shows 00:05", false, 3605, -1, 2, 2},
+        {"fewer than the best keeps the best", true, 95, 3, 1, 3},
+        {"more than the best replaces it", false, 45, 2, 3, 3},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture quiet;
+        MenusKit run;
+        run.levelNo = 1;
+        if (c.storedBest >= 0) run.prefs().setInt(keys::at(keys::kBestStarsRow, 1), c.storedBest);
+        run.begin();
+        run.gm->noOfStars = 0;  // the scene's value plays no part
+        if (c.revived) {
+            run.runToFrame(leveltest::frameAfterStart(4));
+            run.drone()->getComponent<nebula::Player>()->GetDamage(1);
+            run.step();
+            ReviveHandler::instance->OnPressReviveWithVideo();
+            ASSERT_TRUE(run.drone()) << c.what;
+        }
+        run.hud.clock->startTime = static_cast<float>(run.now() - c.seconds);
+        run.level().LevelWin_Failed(true);
+        run.step();
+        auto& results = *run.hud.results;
+        int lit = 0;
+        for (const auto& s : results.starsArray) lit += s->activeSelf() ? 1 : 0;
+        EXPECT_EQ(lit, c.stars) << c.what;
+        EXPECT_EQ(run.gm->noOfStars, c.stars) << c.what;
+        EXPECT_TRUE(quiet.contains("No of stars: " + std::to_string(c.stars))) << c.what;
+        EXPECT_EQ(PlayerPreference::bestStars[1], c.bestAfter) << c.what;
+        EXPECT_EQ(run.prefs().getInt(keys::at(keys::kBestStarsRow, 1), -1), c.bestAfter) << c.what;
+        EXPECT_EQ(run.prefs().getInt(keys::at(keys::kStarsRow, 1), -1), 2) << c.what;
     }
 }
 

@@ -73,6 +73,66 @@ TEST_F(ReviveHandlerTest, TheVideoReviveBringsTheDroneBackOnce) {
     EXPECT_FALSE(kit.hud.revivePanel->activeSelf());
 }
 
+// The drone is lost while the last wave is up, and a bullet it fired before it went brings
+// the last enemy down: the level is won with the offer still showing. The end closes the
+// offer and no way of taking it brings a drone back or costs a coin.
+TEST_F(ReviveHandlerTest, TheLevelsEndClosesTheOfferAndNoReviveIsTakenAfterIt) {
+    enum class Way { Coins, Video, Respawn };
+    struct Case {
+        const char* what;
+        Way way;
+        bool afterTheResult;  // tried on the result screen rather than during the take-off
+    };
+    const Case cases[] = {
+        {"coins during the take-off", Way::Coins, false},
+        {"a video during the take-off", Way::Video, false},
+        {"a respawn during the take-off", Way::Respawn, false},
+        {"coins on the result screen", Way::Coins, true},
+        {"a respawn on the result screen", Way::Respawn, true},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture quiet;
+        MenusKit run;
+        run.levelNo = 1;  // four waves
+        run.start();
+        run.runToFrame(frameAfterStart(5.5));
+        for (int wave = 1; wave <= 3; ++wave) {
+            ASSERT_TRUE(run.finishWave());
+            run.step();
+        }
+        run.drone()->getComponent<nebula::Player>()->GetDamage(1);
+        ASSERT_TRUE(run.hud.revivePanel->activeSelf()) << c.what;
+        run.step();
+        ASSERT_TRUE(run.finishWave());  // the bullet in flight finds the last enemy
+        run.step();
+        EXPECT_FALSE(run.hud.revivePanel->activeSelf()) << c.what;
+        if (c.afterTheResult) run.runToFrame(run.frame() + 301);
+
+        PlayerPreference::Coin(6000);
+        switch (c.way) {
+            case Way::Coins:
+                run.hud.revivePanel->setActive(true);  // even were the offer still up
+                MenusKit::click(run.reviveButton("ReviveCoins"));
+                break;
+            case Way::Video:
+                ReviveHandler::instance->OnPressReviveWithVideo();
+                break;
+            case Way::Respawn:
+                run.level().RespawnDrone();
+                break;
+        }
+        EXPECT_FALSE(run.drone()) << c.what;
+        EXPECT_EQ(PlayerPreference::Coin(), 6000) << c.what;
+        EXPECT_FALSE(run.hud.revivePanel->activeSelf()) << c.what;
+
+        run.runToFrame(run.frame() + 301);
+        EXPECT_TRUE(run.hud.winlosePanel->activeSelf()) << c.what;
+        EXPECT_TRUE(run.gm->levelWin) << c.what;
+        EXPECT_FALSE(run.drone()) << c.what;
+        EXPECT_FALSE(run.hud.revivePanel->activeSelf()) << c.what;
+    }
+}
+
 TEST_F(ReviveHandlerTest, TheFirstScreenStaysTheInstanceUntilItsSceneGoes) {
     loseTheDrone(kit);
     engine::Ref<ReviveHandler> first = ReviveHandler::instance;
