@@ -46,13 +46,17 @@ Canvas bossNode() {
 Canvas halo() {
     Canvas c(160, 160);
     const Vec2 m{80, 80};
-    glow(c, m, 80, gold, 0.5f);
-    fillRing(c, m, 66, 5.0f, Paint::solid(gold));
-    fillRing(c, m, 72, 2.0f, Paint::solid(withAlpha(yellow, 0.5f)));
+    // The light falls off outwards only, so whatever sits inside the ring keeps its colours.
+    for (int i = 0; i < 12; ++i) {
+        const float t = static_cast<float>(i) / 12.0f;
+        fillRing(c, m, 67.0f + 1.2f * static_cast<float>(i), 1.4f, Paint::solid(withAlpha(gold, 0.28f * (1.0f - t))));
+    }
+    fillRing(c, m, 64, 5.0f, Paint::solid(gold));
+    fillRing(c, m, 60, 1.5f, Paint::solid(withAlpha(yellow, 0.6f)));
     // Four sparks on the ring, as a beacon.
     for (int i = 0; i < 4; ++i) {
         const float a = 3.14159265f * (0.25f + 0.5f * static_cast<float>(i));
-        sparkle(c, {80 + std::cos(a) * 66, 80 + std::sin(a) * 66}, 12, white, 4, 0.0f, 0.9f);
+        sparkle(c, {80 + std::cos(a) * 64, 80 + std::sin(a) * 64}, 12, white, 4, 0.0f, 0.9f);
     }
     return c;
 }

@@ -48,8 +48,8 @@ constexpr std::array<float, kLevelsPerPlanet> kSlotX{0, -120, -40, 110, 0, -110,
 constexpr float kNodeSize = 104;
 constexpr float kNumberScale = 0.25f;  // the label's 160-point font lands at 40 points
 constexpr Vec2 kNumberBox{400, 200};   // before scaling
-constexpr float kBossNumberLift = 10;
-constexpr Vec2 kBossTagAt{0, -30};
+constexpr float kBossNumberLift = -4;  // below the tag, above the stars
+constexpr Vec2 kBossTagAt{0, 30};
 constexpr Vec2 kTickAt{38, 38};
 constexpr float kTickSize = 36;
 constexpr Vec2 kLockAt{38, -36};
@@ -57,10 +57,11 @@ constexpr float kLockSize = 36;
 constexpr float kHaloSize = 156;
 constexpr Vec2 kDroneAt{-84, 12};
 constexpr float kDroneSize = 58;
-constexpr float kStarsY = -68;
-constexpr float kStarSize = 28;
-constexpr float kStarGap = 30;
-constexpr float kMiddleStarLift = 6;
+// The stars sit in an arc on the node's lower rim, inside the trail's clearance.
+constexpr float kStarsY = -44;
+constexpr float kStarSize = 26;
+constexpr float kStarGap = 27;
+constexpr float kMiddleStarDrop = 6;
 constexpr int kStarsPerLevel = 3;
 constexpr Vec2 kBossPreviewAt{0, 118};
 constexpr Vec2 kBossPreviewSize{116, 116};
@@ -85,6 +86,8 @@ constexpr float kPillIcon = 34;
 constexpr float kBarWidth = 12;
 constexpr float kBarInset = 24;  // from the scroll view's top and bottom
 constexpr float kBarFromRight = 22;
+constexpr float kBarPadding = 3;
+constexpr Color kBarTrack{0.55f, 0.65f, 1, 0.22f};
 
 // Planet bar.
 constexpr float kPlanetButton = 84;
@@ -97,7 +100,8 @@ constexpr float kPlanetRing = 124;
 constexpr float kBackgroundSpeed = -14;  // points per second
 constexpr Color kBackgroundDim{0, 0, 0.04f, 0.35f};
 
-constexpr std::array<const char*, kPlanetCount> kPlanetNames{"AURORA", "EMBERFALL", "GLACIA", "VERDANT", "OBSIDIA"};
+// Named after how each planet looks.
+constexpr std::array<const char*, kPlanetCount> kPlanetNames{"CINDER", "AMETHYA", "GLACIA", "VERDANT", "SOLARA"};
 
 LevelMapLayout makeLayout() {
     LevelMapLayout l;
@@ -190,7 +194,7 @@ void levelChildren(engine::Runtime& rt, engine::SceneObject& button, int level, 
     auto& stars = hidden(ui::node(rt, "Stars", button, a::kCenter, {0, kStarsY}, {kStarGap * 3, kStarSize}));
     for (int s = 0; s < kStarsPerLevel; ++s) {
         const float x = (static_cast<float>(s) - 1) * kStarGap;
-        const float y = s == 1 ? kMiddleStarLift : 0.0f;
+        const float y = s == 1 ? -kMiddleStarDrop : 0.0f;
         auto& slot = ui::node(rt, "Star" + std::to_string(s), stars, a::kCenter, {x, y}, {kStarSize, kStarSize});
         ui::image(slot, "ui_star_empty").raycastTarget = false;
         ui::image(hidden(ui::fill(rt, "Fill", slot)), "ui_star").raycastTarget = false;
@@ -225,7 +229,8 @@ void trail(engine::Runtime& rt, engine::SceneObject& content) {
         const int count = static_cast<int>((length - 2 * kTrailClearance) / kTrailSpacing);
         for (int k = 0; k <= count; ++k) {
             const float t = (kTrailClearance + static_cast<float>(k) * kTrailSpacing) / length;
-            auto& dot = ui::node(rt, "Dot", dots, a::kBottom, from + d * t, {kTrailDot, kTrailDot});
+            const Vec2 at = from + d * t;
+            auto& dot = ui::node(rt, "Dot", dots, a::kBottom, at, {kTrailDot, kTrailDot});
             ui::image(dot, "map_trail", kTrailTint).raycastTarget = false;
         }
     }
@@ -267,8 +272,8 @@ engine::Image& progressBar(engine::Runtime& rt, engine::SceneObject& root) {
     const float height = kViewportHeight - 2 * kBarInset;
     const float centreY = kPlanetBarHeight + kViewportHeight / 2;
     auto& track = ui::node(rt, "ProgressBar", root, a::kBottomRight, {-kBarFromRight, centreY}, {kBarWidth, height});
-    ui::image(track, "ui_white", c::kBar).raycastTarget = false;
-    auto& fill = ui::fill(rt, "Fill", track, 2, 2, 2, 2);
+    ui::image(track, "ui_white", kBarTrack).raycastTarget = false;
+    auto& fill = ui::fill(rt, "Fill", track, kBarPadding, kBarPadding, kBarPadding, kBarPadding);
     auto& bar = ui::image(fill, "ui_white", c::kAccent);
     bar.raycastTarget = false;
     bar.type = engine::ImageType::Filled;

@@ -118,11 +118,20 @@ protected:
         script.tap(script.frame(), 0, p);
         script.run(rt, 3);
     }
-    // A finger dragged from one point to another over `frames` frames, then let go.
+    // A finger dragged from one point to another over `frames` frames, then let go (a flick).
     void drag(engine::Vec2 from, engine::Vec2 to, int frames) {
         long long end = 0;
         script.drag(script.frame(), 0, from, to, frames, &end);
         script.run(rt, end - script.frame() + 2);
+    }
+    // The same drag held still for half a second before letting go: the path stays put.
+    void dragAndHold(engine::Vec2 from, engine::Vec2 to, int frames) {
+        const long long start = script.frame();
+        script.down(start, 0, from);
+        for (int k = 1; k <= frames; ++k)
+            script.move(start + k, 0, from + (to - from) * (static_cast<float>(k) / static_cast<float>(frames)));
+        script.up(start + frames + 31, 0, to);
+        script.run(rt, frames + 34);
     }
 
     static std::string textOf(engine::SceneObject* o) {
@@ -176,7 +185,7 @@ private:
         m.allScreensArray = {home, map, briefing};
         m.shop = shop;
         m.loadingPanal = loading;
-        auto& drones = r.createObject("HomeDrones", &canvas);
+        auto& drones = r.createObject("Drones", &homeScreen);  // the home screen's drone displays
         for (int i = 0; i < nebula::kDroneCount; ++i) {
             auto& d = r.createObject("Drone" + std::to_string(i), &drones);
             d.addComponent<engine::RectTransform>();
