@@ -40,6 +40,7 @@ constexpr int kHudSorting = 10;
 constexpr int kScreensSorting = 20;
 constexpr engine::Vec2 kLevelsButtonAt{0, -56};  // below the panel's bottom edge
 constexpr engine::Vec2 kLevelsButtonSize{240, 64};
+constexpr int kLevelsButtonFont = 26;
 
 void camera(engine::Runtime& rt) {
     auto& o = rt.createObject("Main Camera");
@@ -118,7 +119,7 @@ void levelsButton(engine::Runtime& rt, engine::SceneObject& screen, engine::Scen
     }
     engine::Ref<engine::SceneObject> overlay = &map;
     ui::button(rt, "Levels", *box, ui::anchor::kBottom, kLevelsButtonAt, kLevelsButtonSize, "LEVELS",
-               ui::ButtonStyle::Blue, 26)
+               ui::ButtonStyle::Blue, kLevelsButtonFont)
         .onClick.addListener(screen, [overlay] {
             if (overlay) overlay->setActive(true);
         });

@@ -26,9 +26,13 @@ namespace c = ui::colors;
 constexpr Vec2 kPanelSize{480, 800};
 constexpr float kTitleY = -58;
 constexpr int kTitleFont = 46;
+constexpr float kTitleHeight = 56;
+constexpr float kLineWidth = kPanelSize.x - 40;
+constexpr Vec2 kCaptionSize{300, 20};
 constexpr float kObjectiveCaptionY = -112;
 constexpr float kObjectiveY = -146;
 constexpr int kObjectiveFont = 26;
+constexpr float kObjectiveHeight = 36;
 constexpr float kPictureY = -262;
 constexpr float kPictureSize = 130;
 constexpr float kBoostsCaptionY = -352;
@@ -39,8 +43,10 @@ constexpr float kHintY = -560;
 constexpr Vec2 kHintSize{440, 44};
 constexpr float kPlayFromBottom = 150;
 constexpr Vec2 kPlaySize{300, 80};
+constexpr int kPlayFont = 36;
 constexpr float kBackFromBottom = 58;
 constexpr Vec2 kBackSize{180, 56};
+constexpr int kBackFont = 22;
 constexpr int kCaptionFont = 15;
 
 // A boost card, from its centre.
@@ -121,11 +127,11 @@ engine::SceneObject& buildBriefing(engine::Runtime& rt, engine::SceneObject& can
 
     auto& panel = ui::node(rt, "Panel", root, a::kCenter, {0, 0}, kPanelSize);
     ui::panel(panel);
-    screen.levelNo = &ui::labelNode(rt, "Title", panel, a::kTop, {0, kTitleY}, {kPanelSize.x - 40, 56}, "LEVEL 1",
+    screen.levelNo = &ui::labelNode(rt, "Title", panel, a::kTop, {0, kTitleY}, {kLineWidth, kTitleHeight}, "LEVEL 1",
                                     kTitleFont, c::kGold, engine::TextAlign::Center, true);
-    ui::labelNode(rt, "ObjectiveCaption", panel, a::kTop, {0, kObjectiveCaptionY}, {300, 20}, "OBJECTIVE", kCaptionFont,
+    ui::labelNode(rt, "ObjectiveCaption", panel, a::kTop, {0, kObjectiveCaptionY}, kCaptionSize, "OBJECTIVE", kCaptionFont,
                   c::kDim, engine::TextAlign::Center, true);
-    screen.objectiveText = &ui::labelNode(rt, "Objective", panel, a::kTop, {0, kObjectiveY}, {kPanelSize.x - 40, 36},
+    screen.objectiveText = &ui::labelNode(rt, "Objective", panel, a::kTop, {0, kObjectiveY}, {kLineWidth, kObjectiveHeight},
                                           "MAKE THE MAXIMUM SCORE", kObjectiveFont, c::kText, engine::TextAlign::Center,
                                           true);
     auto& picture = ui::image(ui::node(rt, "Picture", panel, a::kTop, {0, kPictureY}, {kPictureSize, kPictureSize}), "");
@@ -133,7 +139,7 @@ engine::SceneObject& buildBriefing(engine::Runtime& rt, engine::SceneObject& can
     screen.objectiveImage = &picture;
     screen.planetPictures = assets.spriteSeries("planet_");
 
-    ui::labelNode(rt, "BoostsCaption", panel, a::kTop, {0, kBoostsCaptionY}, {300, 20}, "BOOSTS FOR THIS LEVEL",
+    ui::labelNode(rt, "BoostsCaption", panel, a::kTop, {0, kBoostsCaptionY}, kCaptionSize, "BOOSTS FOR THIS LEVEL",
                   kCaptionFont, c::kDim, engine::TextAlign::Center, true);
     for (int i = 0; i < LevelStartHandler::kBoosts; ++i) boostCard(rt, panel, i, screen);
     ui::labelNode(rt, "Hint", panel, a::kTop, {0, kHintY}, kHintSize,
@@ -142,12 +148,12 @@ engine::SceneObject& buildBriefing(engine::Runtime& rt, engine::SceneObject& can
                   kCaptionFont, c::kDim);
 
     engine::Ref<LevelStartHandler> handler = &screen;
-    ui::button(rt, "Play", panel, a::kBottom, {0, kPlayFromBottom}, kPlaySize, "PLAY", ui::ButtonStyle::Green, 36)
+    ui::button(rt, "Play", panel, a::kBottom, {0, kPlayFromBottom}, kPlaySize, "PLAY", ui::ButtonStyle::Green, kPlayFont)
         .onClick.addListener(screen, [handler] {
             if (handler) handler->OnClickPlay();
         });
     engine::Ref<engine::SceneObject> self = &root;
-    ui::button(rt, "Back", panel, a::kBottom, {0, kBackFromBottom}, kBackSize, "BACK", ui::ButtonStyle::Red, 22)
+    ui::button(rt, "Back", panel, a::kBottom, {0, kBackFromBottom}, kBackSize, "BACK", ui::ButtonStyle::Red, kBackFont)
         .onClick.addListener(screen, [self, isGamePlay] {
             if (isGamePlay) {
                 // Over the map overlay: back to the map.

@@ -50,6 +50,8 @@ constexpr float kNumberScale = 0.25f;  // the label's 160-point font lands at 40
 constexpr Vec2 kNumberBox{400, 200};   // before scaling
 constexpr float kBossNumberLift = -4;  // below the tag, above the stars
 constexpr Vec2 kBossTagAt{0, 30};
+constexpr Vec2 kBossTagSize{80, 20};
+constexpr int kBossTagFont = 14;
 constexpr Vec2 kTickAt{38, 38};
 constexpr float kTickSize = 36;
 constexpr Vec2 kLockAt{38, -36};
@@ -65,6 +67,7 @@ constexpr float kMiddleStarDrop = 6;
 constexpr int kStarsPerLevel = 3;
 constexpr Vec2 kBossPreviewAt{0, 118};
 constexpr Vec2 kBossPreviewSize{116, 116};
+constexpr float kBossPreviewScale = 1;  // sized by kBossPreviewSize instead
 constexpr float kBossBob = 12;
 constexpr float kBossBobSeconds = 1;
 
@@ -77,10 +80,24 @@ constexpr Color kTrailTint{0.75f, 0.9f, 1, 0.7f};
 // Top bar.
 constexpr Vec2 kBackAt{72, -50};
 constexpr Vec2 kBackSize{116, 58};
+constexpr int kBackFont = 22;
 constexpr Vec2 kPillSize{140, 46};
 constexpr Vec2 kCoinPillAt{-230, -50};
 constexpr Vec2 kGemPillAt{-80, -50};
 constexpr float kPillIcon = 34;
+constexpr Vec2 kPillIconAt{-kPillSize.x / 2 + 26, 0};
+constexpr Vec2 kPillAmountAt{14, 0};
+constexpr Vec2 kPillAmountSize{86, 32};
+constexpr int kPillFont = 22;
+constexpr Color kPillTint{1, 1, 1, 0.9f};
+
+// The planet's name above its scroll view, from the view's top.
+constexpr Vec2 kCaptionAt{0, -24};
+constexpr Vec2 kCaptionSize{400, 22};
+constexpr int kCaptionFont = 16;
+constexpr Vec2 kNameAt{0, -58};
+constexpr Vec2 kNameSize{460, 40};
+constexpr int kNameFont = 34;
 
 // Progress bar beside the scroll view.
 constexpr float kBarWidth = 12;
@@ -94,6 +111,8 @@ constexpr float kPlanetButton = 84;
 constexpr float kPlanetSpacing = 104;
 constexpr float kPlanetButtonY = 112;
 constexpr float kPlanetNameY = 44;
+constexpr float kPlanetNameHeight = 20;
+constexpr int kPlanetNameFont = 14;
 constexpr float kPlanetRing = 124;
 
 // The moving background: two screen-high tiles drifting down.
@@ -152,18 +171,17 @@ void background(engine::Runtime& rt, engine::SceneObject& root, LevelSelectionHa
 engine::Text& balance(engine::Runtime& rt, engine::SceneObject& bar, const std::string& name, Vec2 at,
                       const char* icon, Color color) {
     auto& pill = ui::node(rt, name, bar, a::kTopRight, at, kPillSize);
-    ui::panel(pill, Color{1, 1, 1, 0.9f}).raycastTarget = false;
-    ui::image(ui::node(rt, "Icon", pill, a::kCenter, {-kPillSize.x / 2 + 26, 0}, {kPillIcon, kPillIcon}), icon);
-    return ui::labelNode(rt, "Amount", pill, a::kCenter, {14, 0}, {86, 32}, "0", 22, color, engine::TextAlign::Left,
-                         true);
+    ui::panel(pill, kPillTint).raycastTarget = false;
+    ui::image(ui::node(rt, "Icon", pill, a::kCenter, kPillIconAt, {kPillIcon, kPillIcon}), icon);
+    return ui::labelNode(rt, "Amount", pill, a::kCenter, kPillAmountAt, kPillAmountSize, "0", kPillFont, color,
+                         engine::TextAlign::Left, true);
 }
 
 void topBar(engine::Runtime& rt, engine::SceneObject& root, LevelSelectionHandler& map) {
-    auto& bar = ui::node(rt, "TopBar", root, a::kTop, {0, -kTopBarHeight / 2}, {540, kTopBarHeight});
-    ui::rectOf(bar).stretch(0, kScreenHeight - kTopBarHeight, 0, 0);
+    auto& bar = ui::fill(rt, "TopBar", root, 0, kScreenHeight - kTopBarHeight, 0, 0);
     ui::image(bar, "", c::kBar);
     engine::Ref<LevelSelectionHandler> handler = &map;
-    ui::button(rt, "Back", bar, a::kTopLeft, kBackAt, kBackSize, "BACK", ui::ButtonStyle::Red, 22)
+    ui::button(rt, "Back", bar, a::kTopLeft, kBackAt, kBackSize, "BACK", ui::ButtonStyle::Red, kBackFont)
         .onClick.addListener(map, [handler] {
             if (handler) handler->OnClickBack();
         });
@@ -185,13 +203,13 @@ void levelChildren(engine::Runtime& rt, engine::SceneObject& button, int level, 
         drone.raycastTarget = false;
         sel.image = &drone;
     }
-    auto& tag = hidden(ui::node(rt, "Boss", button, a::kCenter, kBossTagAt, {80, 20}));
-    ui::label(tag, "BOSS", 14, c::kGold, engine::TextAlign::Center, true);
+    auto& tag = hidden(ui::node(rt, "Boss", button, a::kCenter, kBossTagAt, kBossTagSize));
+    ui::label(tag, "BOSS", kBossTagFont, c::kGold, engine::TextAlign::Center, true);
     auto& number = ui::node(rt, "Number", button, a::kCenter, {0, boss ? kBossNumberLift : 0.0f}, kNumberBox);
     number.transform().setLocalScale({kNumberScale, kNumberScale, 1});
     ui::label(number, std::to_string(level + 1), LevelSelection::kNumberFontSize, c::kText, engine::TextAlign::Center,
               true);
-    auto& stars = hidden(ui::node(rt, "Stars", button, a::kCenter, {0, kStarsY}, {kStarGap * 3, kStarSize}));
+    auto& stars = hidden(ui::node(rt, "Stars", button, a::kCenter, {0, kStarsY}, {kStarGap * kStarsPerLevel, kStarSize}));
     for (int s = 0; s < kStarsPerLevel; ++s) {
         const float x = (static_cast<float>(s) - 1) * kStarGap;
         const float y = s == 1 ? -kMiddleStarDrop : 0.0f;
@@ -211,7 +229,7 @@ void levelButton(engine::Runtime& rt, engine::SceneObject& content, int level, b
     auto& sel = o.addComponent<LevelSelection>();
     sel.bossLevel = isBossLevel(level);
     sel.bossPreviewPosition = kBossPreviewAt;
-    sel.bossPreviewScale = 1;
+    sel.bossPreviewScale = kBossPreviewScale;
     sel.bossPreviewSize = kBossPreviewSize;
     sel.bossBobDistance = kBossBob;
     sel.bossBobDuration = kBossBobSeconds;
@@ -239,10 +257,10 @@ void trail(engine::Runtime& rt, engine::SceneObject& content) {
 engine::SceneObject& planetView(engine::Runtime& rt, engine::SceneObject& root, int planet, bool isGamePlay) {
     const LevelMapLayout& layout = levelMapLayout();
     auto& view = ui::fill(rt, "Scroll View-" + std::to_string(planet), root, 0, kPlanetBarHeight, 0, kTopBarHeight);
-    ui::labelNode(rt, "Caption", view, a::kTop, {0, -24}, {400, 22},
-                  "PLANET " + std::to_string(planet + 1) + " OF " + std::to_string(kPlanetCount), 16, c::kDim,
+    ui::labelNode(rt, "Caption", view, a::kTop, kCaptionAt, kCaptionSize,
+                  "PLANET " + std::to_string(planet + 1) + " OF " + std::to_string(kPlanetCount), kCaptionFont, c::kDim,
                   engine::TextAlign::Center, true);
-    ui::labelNode(rt, "Name", view, a::kTop, {0, -58}, {460, 40}, kPlanetNames[static_cast<std::size_t>(planet)], 34,
+    ui::labelNode(rt, "Name", view, a::kTop, kNameAt, kNameSize, kPlanetNames[static_cast<std::size_t>(planet)], kNameFont,
                   c::kGold, engine::TextAlign::Center, true);
 
     auto& viewport = ui::fill(rt, "Viewport", view, kViewportLeft, 0, kViewportRight, kHeaderHeight);
@@ -299,8 +317,9 @@ void planetBar(engine::Runtime& rt, engine::SceneObject& root, LevelSelectionHan
         auto& ring = hidden(ui::node(rt, "Selected", button, a::kCenter, {0, 0}, {kPlanetRing, kPlanetRing}));
         ui::image(ring, "map_halo").raycastTarget = false;
         map.planetHighlights.emplace_back(&ring);
-        ui::labelNode(rt, "Name", planets, a::kBottom, {x, kPlanetNameY}, {kPlanetSpacing - 4, 20},
-                      kPlanetNames[static_cast<std::size_t>(p)], 14, c::kText, engine::TextAlign::Center, true);
+        ui::labelNode(rt, "Name", planets, a::kBottom, {x, kPlanetNameY}, {kPlanetSpacing - 4, kPlanetNameHeight},
+                      kPlanetNames[static_cast<std::size_t>(p)], kPlanetNameFont, c::kText, engine::TextAlign::Center,
+                      true);
     }
 }
 
