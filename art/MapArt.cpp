@@ -77,17 +77,22 @@ Canvas badge() {
     return c;
 }
 
-} // namespace
+}  // namespace
 
 Picture makeMapPiece(MapPiece piece, Rng&) {
     switch (piece) {
-    case MapPiece::Node: return finish(node(shade(sky, 0.1f), indigo, cyan));
-    case MapPiece::BossNode: return finish(bossNode());
-    case MapPiece::Halo: return finish(halo());
-    case MapPiece::TrailDot: return finish(trailDot());
-    case MapPiece::Badge: return finish(badge());
+        case MapPiece::Node:
+            return finish(node(shade(sky, 0.1f), indigo, cyan));
+        case MapPiece::BossNode:
+            return finish(bossNode());
+        case MapPiece::Halo:
+            return finish(halo());
+        case MapPiece::TrailDot:
+            return finish(trailDot());
+        case MapPiece::Badge:
+            return finish(badge());
     }
     return finish(Canvas(8, 8));
 }
 
-} // namespace art
+}  // namespace art

@@ -16,11 +16,11 @@ struct MapPieceName {
 };
 
 inline constexpr MapPieceName kMapPieces[] = {
-    {MapPiece::Node, "map_node"},        {MapPiece::BossNode, "map_node_boss"}, {MapPiece::Halo, "map_halo"},
-    {MapPiece::TrailDot, "map_trail"},   {MapPiece::Badge, "map_badge"},
+    {MapPiece::Node, "map_node"},      {MapPiece::BossNode, "map_node_boss"}, {MapPiece::Halo, "map_halo"},
+    {MapPiece::TrailDot, "map_trail"}, {MapPiece::Badge, "map_badge"},
 };
 
 // Drawn at 100 pixels per unit like the rest of the interface.
 Picture makeMapPiece(MapPiece piece, Rng& rng);
 
-} // namespace art
+}  // namespace art

@@ -136,7 +136,8 @@ void LevelSelection::InstantiateDroneBoss() {
         return;
     }
     const int index = bossSpriteIndex(levelNo);
-    if (index < 0 || static_cast<std::size_t>(index) >= gm->bossSet.size() || !gm->bossSet[static_cast<std::size_t>(index)]) {
+    if (index < 0 || static_cast<std::size_t>(index) >= gm->bossSet.size() ||
+        !gm->bossSet[static_cast<std::size_t>(index)]) {
         engine::logError("The boss set has no picture for level " + std::to_string(levelNo + 1) + ".");
         return;
     }

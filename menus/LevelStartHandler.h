@@ -24,10 +24,10 @@ public:
     std::array<engine::Ref<engine::Text>, kBoosts> powerUps;  // stock counts
     engine::Ref<engine::Text> levelNo;
     engine::Ref<engine::Text> objectiveText;
-    std::array<engine::Ref<engine::SceneObject>, kBoosts> plusSigns;  // shown while a stock is empty
-    std::array<engine::Ref<engine::SceneObject>, kBoosts> tickSigns;  // shown while a boost is taken
+    std::array<engine::Ref<engine::SceneObject>, kBoosts> plusSigns;     // shown while a stock is empty
+    std::array<engine::Ref<engine::SceneObject>, kBoosts> tickSigns;     // shown while a boost is taken
     std::array<engine::Ref<engine::SceneObject>, kBoosts> noOfPowerups;  // the count labels' objects
-    std::vector<engine::Ref<engine::Image>> powerUpButtonImage;  // scene data only
+    std::vector<engine::Ref<engine::Image>> powerUpButtonImage;          // scene data only
     bool tempTick = false;  // the last press took a boost (true) or gave it back (false)
     // Our additions, both optional: a picture of what the level is about (its boss, or its
     // planet) and the backdrop behind the panel in the level's planet colours.

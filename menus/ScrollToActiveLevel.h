@@ -13,7 +13,7 @@ public:
     static constexpr int kSlots = 10;  // one per level of a planet
     // Vertical anchored positions of the content, one per level slot; the defaults are the
     // original map's, a map built with other positions replaces the whole row.
-    std::array<float, kSlots> posY{0.0f,        -356.87451f,  -811.60211f, -1226.03699f, -1715.30103f,
+    std::array<float, kSlots> posY{0.0f,         -356.87451f,  -811.60211f, -1226.03699f, -1715.30103f,
                                    -2147.00391f, -2486.67993f, 2486.67993f, 2486.67993f,  2486.67993f};
 
     void onEnable() override;

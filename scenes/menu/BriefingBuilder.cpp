@@ -129,12 +129,13 @@ engine::SceneObject& buildBriefing(engine::Runtime& rt, engine::SceneObject& can
     ui::panel(panel);
     screen.levelNo = &ui::labelNode(rt, "Title", panel, a::kTop, {0, kTitleY}, {kLineWidth, kTitleHeight}, "LEVEL 1",
                                     kTitleFont, c::kGold, engine::TextAlign::Center, true);
-    ui::labelNode(rt, "ObjectiveCaption", panel, a::kTop, {0, kObjectiveCaptionY}, kCaptionSize, "OBJECTIVE", kCaptionFont,
-                  c::kDim, engine::TextAlign::Center, true);
-    screen.objectiveText = &ui::labelNode(rt, "Objective", panel, a::kTop, {0, kObjectiveY}, {kLineWidth, kObjectiveHeight},
-                                          "MAKE THE MAXIMUM SCORE", kObjectiveFont, c::kText, engine::TextAlign::Center,
-                                          true);
-    auto& picture = ui::image(ui::node(rt, "Picture", panel, a::kTop, {0, kPictureY}, {kPictureSize, kPictureSize}), "");
+    ui::labelNode(rt, "ObjectiveCaption", panel, a::kTop, {0, kObjectiveCaptionY}, kCaptionSize, "OBJECTIVE",
+                  kCaptionFont, c::kDim, engine::TextAlign::Center, true);
+    screen.objectiveText =
+        &ui::labelNode(rt, "Objective", panel, a::kTop, {0, kObjectiveY}, {kLineWidth, kObjectiveHeight},
+                       "MAKE THE MAXIMUM SCORE", kObjectiveFont, c::kText, engine::TextAlign::Center, true);
+    auto& picture =
+        ui::image(ui::node(rt, "Picture", panel, a::kTop, {0, kPictureY}, {kPictureSize, kPictureSize}), "");
     picture.raycastTarget = false;
     screen.objectiveImage = &picture;
     screen.planetPictures = assets.spriteSeries("planet_");
@@ -148,7 +149,8 @@ engine::SceneObject& buildBriefing(engine::Runtime& rt, engine::SceneObject& can
                   kCaptionFont, c::kDim);
 
     engine::Ref<LevelStartHandler> handler = &screen;
-    ui::button(rt, "Play", panel, a::kBottom, {0, kPlayFromBottom}, kPlaySize, "PLAY", ui::ButtonStyle::Green, kPlayFont)
+    ui::button(rt, "Play", panel, a::kBottom, {0, kPlayFromBottom}, kPlaySize, "PLAY", ui::ButtonStyle::Green,
+               kPlayFont)
         .onClick.addListener(screen, [handler] {
             if (handler) handler->OnClickPlay();
         });

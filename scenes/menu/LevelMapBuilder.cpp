@@ -31,10 +31,10 @@ namespace c = ui::colors;
 // The screen's bands, in points of the 540 x 960 design screen.
 constexpr float kScreenHeight = 960;
 constexpr float kTopBarHeight = 100;
-constexpr float kHeaderHeight = 90;     // the planet's name above its scroll view
+constexpr float kHeaderHeight = 90;  // the planet's name above its scroll view
 constexpr float kPlanetBarHeight = 190;
 constexpr float kViewportLeft = 12;
-constexpr float kViewportRight = 44;    // room for the progress bar
+constexpr float kViewportRight = 44;  // room for the progress bar
 constexpr float kViewportHeight = kScreenHeight - kTopBarHeight - kHeaderHeight - kPlanetBarHeight;
 
 // The path of a planet's ten levels, from the bottom of the content upwards.
@@ -168,8 +168,8 @@ void background(engine::Runtime& rt, engine::SceneObject& root, LevelSelectionHa
 }
 
 // A pill with a currency icon and its balance; returns the label.
-engine::Text& balance(engine::Runtime& rt, engine::SceneObject& bar, const std::string& name, Vec2 at,
-                      const char* icon, Color color) {
+engine::Text& balance(engine::Runtime& rt, engine::SceneObject& bar, const std::string& name, Vec2 at, const char* icon,
+                      Color color) {
     auto& pill = ui::node(rt, name, bar, a::kTopRight, at, kPillSize);
     ui::panel(pill, kPillTint).raycastTarget = false;
     ui::image(ui::node(rt, "Icon", pill, a::kCenter, kPillIconAt, {kPillIcon, kPillIcon}), icon);
@@ -199,7 +199,8 @@ void levelChildren(engine::Runtime& rt, engine::SceneObject& button, int level, 
         false;
     if (!isGamePlay) {
         // The main menu shows the selected drone waiting at the level to play next.
-        auto& drone = ui::image(ui::node(rt, "Drone", current, a::kCenter, kDroneAt, {kDroneSize, kDroneSize}), "drone_0");
+        auto& drone =
+            ui::image(ui::node(rt, "Drone", current, a::kCenter, kDroneAt, {kDroneSize, kDroneSize}), "drone_0");
         drone.raycastTarget = false;
         sel.image = &drone;
     }
@@ -209,7 +210,8 @@ void levelChildren(engine::Runtime& rt, engine::SceneObject& button, int level, 
     number.transform().setLocalScale({kNumberScale, kNumberScale, 1});
     ui::label(number, std::to_string(level + 1), LevelSelection::kNumberFontSize, c::kText, engine::TextAlign::Center,
               true);
-    auto& stars = hidden(ui::node(rt, "Stars", button, a::kCenter, {0, kStarsY}, {kStarGap * kStarsPerLevel, kStarSize}));
+    auto& stars =
+        hidden(ui::node(rt, "Stars", button, a::kCenter, {0, kStarsY}, {kStarGap * kStarsPerLevel, kStarSize}));
     for (int s = 0; s < kStarsPerLevel; ++s) {
         const float x = (static_cast<float>(s) - 1) * kStarGap;
         const float y = s == 1 ? -kMiddleStarDrop : 0.0f;
@@ -260,8 +262,8 @@ engine::SceneObject& planetView(engine::Runtime& rt, engine::SceneObject& root, 
     ui::labelNode(rt, "Caption", view, a::kTop, kCaptionAt, kCaptionSize,
                   "PLANET " + std::to_string(planet + 1) + " OF " + std::to_string(kPlanetCount), kCaptionFont, c::kDim,
                   engine::TextAlign::Center, true);
-    ui::labelNode(rt, "Name", view, a::kTop, kNameAt, kNameSize, kPlanetNames[static_cast<std::size_t>(planet)], kNameFont,
-                  c::kGold, engine::TextAlign::Center, true);
+    ui::labelNode(rt, "Name", view, a::kTop, kNameAt, kNameSize, kPlanetNames[static_cast<std::size_t>(planet)],
+                  kNameFont, c::kGold, engine::TextAlign::Center, true);
 
     auto& viewport = ui::fill(rt, "Viewport", view, kViewportLeft, 0, kViewportRight, kHeaderHeight);
     ui::image(viewport, "", Color{0, 0, 0, 0});  // catches drags between the levels

@@ -19,7 +19,7 @@ struct LevelMapLayout {
     float viewportHeight = 0;
     float contentHeight = 0;
     std::array<engine::Vec2, kLevelsPerPlanet> slot{};  // button centres, from the content's bottom centre
-    std::array<float, kLevelsPerPlanet> scrollY{};       // the content's anchored y that shows each slot
+    std::array<float, kLevelsPerPlanet> scrollY{};      // the content's anchored y that shows each slot
 };
 const LevelMapLayout& levelMapLayout();
 

@@ -33,15 +33,16 @@ protected:
 };
 
 TEST_F(LevelSelectionHandlerTest, TheMapOpensOnThePlanetOfTheNextLevel) {
-    for (const auto& [cleared, planet] : {std::pair{0, 0}, std::pair{9, 0}, std::pair{10, 1}, std::pair{23, 2},
-                                          std::pair{49, 4}, std::pair{50, 4}}) {
+    for (const auto& [cleared, planet] :
+         {std::pair{0, 0}, std::pair{9, 0}, std::pair{10, 1}, std::pair{23, 2}, std::pair{49, 4}, std::pair{50, 4}}) {
         SCOPED_TRACE("levelCleared " + std::to_string(cleared));
         rt.clear();
         setCleared(cleared);
         loadMenu();
         openMap();
         EXPECT_EQ(shownPlanet(), planet);
-        EXPECT_EQ(backgroundSprite("BackgroundTop"), nebula::GameAssets::of(rt).sprite("background_" + std::to_string(planet)));
+        EXPECT_EQ(backgroundSprite("BackgroundTop"),
+                  nebula::GameAssets::of(rt).sprite("background_" + std::to_string(planet)));
         EXPECT_TRUE(at(*map, "Planets/Planet-" + std::to_string(planet) + "/Selected")->activeSelf());
         EXPECT_EQ(mapHandler().scrollView.get(), view(planet)->getComponent<engine::ScrollRect>());
     }

@@ -108,7 +108,8 @@ TEST_F(LevelSelectionTest, ClearedLevelsShowTheirSavedStars) {
     setCleared(5);
     PlayerPreference::LoadData();
     const int stars[] = {3, 2, 1, 0, 3, 2};
-    for (int level = 0; level < 6; ++level) PlayerPreference::allLevelsStars[static_cast<std::size_t>(level)] = stars[level];
+    for (int level = 0; level < 6; ++level)
+        PlayerPreference::allLevelsStars[static_cast<std::size_t>(level)] = stars[level];
     PlayerPreference::SaveData();
     loadMenu();
     openMap();
@@ -119,7 +120,8 @@ TEST_F(LevelSelectionTest, ClearedLevelsShowTheirSavedStars) {
         EXPECT_EQ(s.stars->activeSelf(), level < 5);  // the current and locked levels have none yet
         ASSERT_EQ(s.starsFill.size(), 3u);
         if (level >= 5) continue;
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(s.starsFill[static_cast<std::size_t>(k)]->child(0)->activeSelf(), k < stars[level]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(s.starsFill[static_cast<std::size_t>(k)]->child(0)->activeSelf(), k < stars[level]);
     }
 }
 

@@ -45,8 +45,8 @@ TEST_F(LevelStartHandlerTest, TheTitleNamesTheLevelAndEveryBossLevelAsksForTheBo
         const char* objective;
     };
     const Case cases[] = {
-        {0, "LEVEL 1", "MAKE THE MAXIMUM SCORE"}, {4, "LEVEL 5", "KILL THE BOSS"},
-        {8, "LEVEL 9", "MAKE THE MAXIMUM SCORE"}, {9, "LEVEL 10", "KILL THE BOSS"},
+        {0, "LEVEL 1", "MAKE THE MAXIMUM SCORE"},   {4, "LEVEL 5", "KILL THE BOSS"},
+        {8, "LEVEL 9", "MAKE THE MAXIMUM SCORE"},   {9, "LEVEL 10", "KILL THE BOSS"},
         {10, "LEVEL 11", "MAKE THE MAXIMUM SCORE"}, {14, "LEVEL 15", "KILL THE BOSS"},
         {49, "LEVEL 50", "KILL THE BOSS"},
     };
@@ -121,7 +121,7 @@ TEST_F(LevelStartHandlerTest, TheLastUnitTakenThenAnotherPressOpensTheStoreAndKe
     EXPECT_EQ(savedStock(1), 0);
     EXPECT_TRUE(tick(1));
 
-    tap(card(1));  // the stock is empty now: off to the store's refills
+    tap(card(1));           // the stock is empty now: off to the store's refills
     EXPECT_TRUE(*flag(1));  // still taken, the unit still spent
     EXPECT_EQ(savedStock(1), 0);
     EXPECT_EQ(menu->screenIndex, maptest::kHome);

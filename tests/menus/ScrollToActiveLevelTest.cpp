@@ -40,8 +40,8 @@ TEST_F(ScrollToActiveLevelTest, ThePlanetOfTheNextLevelGoesToItsSlotAndTheOthers
         float y;
     };
     const Case cases[] = {
-        {12, 1, -811.60211f}, {12, 0, 0.0f}, {12, 2, 0.0f},  {12, 4, 0.0f}, {17, 1, 2486.67993f},
-        {10, 1, 0.0f},        {9, 0, 2486.67993f}, {0, 0, 0.0f}, {49, 4, 2486.67993f}, {50, 4, 0.0f},
+        {12, 1, -811.60211f}, {12, 0, 0.0f},       {12, 2, 0.0f}, {12, 4, 0.0f},        {17, 1, 2486.67993f},
+        {10, 1, 0.0f},        {9, 0, 2486.67993f}, {0, 0, 0.0f},  {49, 4, 2486.67993f}, {50, 4, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("levelCleared " + std::to_string(c.cleared) + ", planet " + std::to_string(c.planet));
@@ -68,7 +68,8 @@ TEST_F(ScrollToActiveLevelTest, AScrollViewWhoseNameDoesNotParseIsReportedAndNot
         log.clear();
         ScrollToActiveLevel& s = make(name);
         EXPECT_EQ(showAndRead(s), (engine::Vec2{7, 55}));
-        EXPECT_EQ(log.count(std::string("Scroll view name ") + name + " does not name a planet (Scroll View-0 ...)."), 1);
+        EXPECT_EQ(log.count(std::string("Scroll view name ") + name + " does not name a planet (Scroll View-0 ...)."),
+                  1);
         EXPECT_EQ(log.errorCount(), 1);
     }
     log.clear();
@@ -115,8 +116,9 @@ TEST_F(MapScrollTest, OtherPlanetsOpenAtTheirFirstLevel) {
         const auto* content = at(*map, "Scroll View-" + std::to_string(planet) + "/Viewport/Content")
                                   ->getComponent<engine::RectTransform>();
         EXPECT_EQ(content->anchoredPosition.y, nebula::levelMapLayout().scrollY[0]) << planet;
-        const engine::Rect viewport =
-            at(*map, "Scroll View-" + std::to_string(planet) + "/Viewport")->getComponent<engine::RectTransform>()->screenRect();
+        const engine::Rect viewport = at(*map, "Scroll View-" + std::to_string(planet) + "/Viewport")
+                                          ->getComponent<engine::RectTransform>()
+                                          ->screenRect();
         const engine::Rect first = levelButton(*map, planet * 10)->getComponent<engine::RectTransform>()->screenRect();
         EXPECT_GE(first.yMin(), viewport.yMin()) << planet;
     }

@@ -64,7 +64,8 @@ TEST_F(LevelMapOverlayTest, ALevelTappedOnTheResultScreensMapIsSavedAndOpensTheS
     EXPECT_FALSE(level.levelStartPanel->activeSelf());
     tap(at(map, "Planets/Planet-0"));
     // Planet 0 opens at its first level; the boss waits further up the path.
-    const engine::Rect viewport = at(map, "Scroll View-0/Viewport")->getComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect viewport =
+        at(map, "Scroll View-0/Viewport")->getComponent<engine::RectTransform>()->screenRect();
     dragAndHold({viewport.center().x, viewport.yMax() - 60}, {viewport.center().x, viewport.yMax() - 360}, 20);
     tap(levelButton(map, 4));
     EXPECT_EQ(PlayerPreference::levelNo(), 4);

@@ -126,8 +126,8 @@ TEST_F(MapPicturesTest, TheMenusBriefingForABossAndAnOrdinaryLevel) {
     menu->screenIndex = maptest::kBriefing;
     menu->SetScreens();
     rt.runFrames(2);
-    check("briefing-boss", {"LEVEL 10", "KILL THE BOSS", "DOUBLE BULLETS", "SHIELD", "ELECTROCUTION", "3", "1", "PLAY",
-                            "BACK"});
+    check("briefing-boss",
+          {"LEVEL 10", "KILL THE BOSS", "DOUBLE BULLETS", "SHIELD", "ELECTROCUTION", "3", "1", "PLAY", "BACK"});
     tap(at(*briefing, "Panel/Boost-0"));
     tap(at(*briefing, "Panel/Back"));
     tap(levelButton(*map, 8));
@@ -140,7 +140,8 @@ TEST_F(MapPicturesTest, TheGameplayScenesMapAndBriefing) {
     nebula::LevelManager& level = loadLevel(13);
     level.LevelWin_Failed(true);
     rt.runFrames(2);
-    check("results-levels", {"LEVEL COMPLETE", "LEVELS", "NEXT"}, false, {"LEVELS"});  // the rest is the result screen's
+    check("results-levels", {"LEVEL COMPLETE", "LEVELS", "NEXT"}, false,
+          {"LEVELS"});  // the rest is the result screen's
     tap(at(*level.winlosePanel, "Panel/Levels"));
     rt.runSeconds(0.5);
     check("overlay-map", {"AMETHYA", "15"}, true);

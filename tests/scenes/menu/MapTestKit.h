@@ -99,7 +99,8 @@ protected:
         return nullptr;
     }
     static engine::SceneObject* levelButton(engine::SceneObject& mapRoot, int level) {
-        return at(mapRoot, "Scroll View-" + std::to_string(level / 10) + "/Viewport/Content/Level-" + std::to_string(level));
+        return at(mapRoot,
+                  "Scroll View-" + std::to_string(level / 10) + "/Viewport/Content/Level-" + std::to_string(level));
     }
 
     static engine::Vec2 centreOf(const engine::SceneObject& o) {
