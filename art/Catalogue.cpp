@@ -13,6 +13,7 @@
 #include "art/EffectArt.h"
 #include "art/EnemyArt.h"
 #include "art/IconArt.h"
+#include "art/MapArt.h"
 #include "art/PickupArt.h"
 #include "art/PlanetArt.h"
 #include "art/ProjectileArt.h"
@@ -62,6 +63,10 @@ std::vector<Entry> buildEntries() {
         add(std::string(n.name), [icon](Rng& r) { return makeIcon(icon, r); });
     }
     for (int i = 0; i < kAvatarCount; ++i) add("avatar_" + std::to_string(i), [i](Rng& r) { return makeAvatar(i, r); });
+    for (const MapPieceName& m : kMapPieces) {
+        const MapPiece piece = m.piece;
+        add(std::string(m.name), [piece](Rng& r) { return makeMapPiece(piece, r); });
+    }
     return e;
 }
 

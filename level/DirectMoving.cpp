@@ -9,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace nebula {
 
@@ -17,18 +18,22 @@ engine::Ref<DirectMoving> DirectMoving::instance;
 namespace {
 constexpr int kLevelsPerPlanet = 10;
 
-// Shows the sprite on a tile; one line when the tile or its renderer is missing.
+// Shows the sprite on a tile, a world sprite or (behind a screen such as the level map) a
+// screen image; one line when the tile or both are missing.
 void showOn(const engine::Ref<engine::SceneObject>& tile, const char* which, const engine::SpritePtr& sprite) {
     if (!tile) {
         engine::logError(std::string("Background ") + which + " is not assigned.");
         return;
     }
-    auto* renderer = tile->getComponent<engine::SpriteRenderer>();
-    if (!renderer) {
-        engine::logError(std::string("Background ") + which + " has no sprite renderer.");
+    if (auto* renderer = tile->getComponent<engine::SpriteRenderer>()) {
+        renderer->sprite = sprite;
         return;
     }
-    renderer->sprite = sprite;
+    if (auto* picture = tile->getComponent<engine::Image>()) {
+        picture->sprite = sprite;
+        return;
+    }
+    engine::logError(std::string("Background ") + which + " has no sprite renderer.");
 }
 }  // namespace
 

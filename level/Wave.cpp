@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/LevelNumbers.h"
 #include "core/PlayerPreference.h"
 #include "core/PrefsKeys.h"
 #include "level/Enemy.h"
@@ -27,8 +28,10 @@ void Wave::onCreate() {
     const int planet = n >= 0 ? n / 10 : -1;
     GetAllSprites();
     if (isBoss && n % 10 == 9) {
-        if (planet >= 0 && static_cast<std::size_t>(planet) < bossSet.size()) {
-            enemySelectedSprite = bossSet[static_cast<std::size_t>(planet)];
+        // The same picture the level map previews for this level.
+        const int boss = bossSpriteIndex(n);
+        if (boss >= 0 && static_cast<std::size_t>(boss) < bossSet.size()) {
+            enemySelectedSprite = bossSet[static_cast<std::size_t>(boss)];
         } else {
             engine::logError("Boss set has no picture for planet " + std::to_string(planet) + ".");
         }

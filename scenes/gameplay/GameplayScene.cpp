@@ -6,9 +6,11 @@
 #include "level/LevelController.h"
 #include "level/LevelManager.h"
 #include "level/RepeatingBackground.h"
+#include "menus/LevelWinFailHandler.h"
 #include "menus/PauseKeyHandler.h"
 #include "menus/VolumeOnStart.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
@@ -19,6 +21,8 @@
 #include "scenes/gameplay/LevelTemplates.h"
 #include "scenes/gameplay/PanelBuilders.h"
 #include "scenes/gameplay/PickupTemplates.h"
+#include "scenes/menu/BriefingBuilder.h"
+#include "scenes/menu/LevelMapBuilder.h"
 #include "scenes/shared/GameAssets.h"
 #include "scenes/shared/UiKit.h"
 
@@ -34,6 +38,9 @@ constexpr float kSkySpeed = -0.8f;  // world units per second
 constexpr int kSkySorting = -10;
 constexpr int kHudSorting = 10;
 constexpr int kScreensSorting = 20;
+constexpr engine::Vec2 kLevelsButtonAt{0, -56};  // below the panel's bottom edge
+constexpr engine::Vec2 kLevelsButtonSize{240, 64};
+constexpr int kLevelsButtonFont = 26;
 
 void camera(engine::Runtime& rt) {
     auto& o = rt.createObject("Main Camera");
@@ -103,6 +110,21 @@ void controllers(engine::Runtime& rt, const LevelTemplates& t) {
     helpers.dronePrefabs = {t.helperDrone};  // the drone's HelperDroneMount hands it the ship
 }
 
+// A Levels button just under a modal screen's panel: it opens the level map over the screen.
+void levelsButton(engine::Runtime& rt, engine::SceneObject& screen, engine::SceneObject& map) {
+    engine::SceneObject* box = screen.findChild("Panel");
+    if (!box) {
+        engine::logError(screen.name + " has no panel for its Levels button.");
+        return;
+    }
+    engine::Ref<engine::SceneObject> overlay = &map;
+    ui::button(rt, "Levels", *box, ui::anchor::kBottom, kLevelsButtonAt, kLevelsButtonSize, "LEVELS",
+               ui::ButtonStyle::Blue, kLevelsButtonFont)
+        .onClick.addListener(screen, [overlay] {
+            if (overlay) overlay->setActive(true);
+        });
+}
+
 engine::SceneObject& canvas(engine::Runtime& rt, const char* name, int sorting) {
     auto& o = rt.createObject(name);
     o.addComponent<engine::Canvas>().sortingOrder = sorting;
@@ -134,8 +156,13 @@ void buildGameplayScene(engine::Runtime& rt) {
     level.winlosePanel = &buildResultsPanel(rt, screens, hud);
     level.offerPanel = &buildOfferPanel(rt, screens);  // after the results: it opens over them
     level.pausePanel = &buildPausePanel(rt, screens);
-    // The briefing and the level map overlay belong to the menus that are not built yet;
-    // levelStartPanel stays empty until the map that shows it is built.
+    // The level map opens over the result and pause screens; a level tapped there opens the
+    // briefing over the map, whose Play starts that level afresh.
+    engine::SceneObject& map = buildLevelMap(rt, screens, true);
+    level.levelStartPanel = &buildBriefing(rt, screens, true);
+    levelsButton(rt, *level.winlosePanel, map);
+    levelsButton(rt, *level.pausePanel, map);
+    if (auto* results = level.winlosePanel->getComponent<LevelWinFailHandler>()) results->levelPanel = &map;
 }
 
 }  // namespace nebula

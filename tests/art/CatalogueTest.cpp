@@ -48,7 +48,8 @@ std::vector<std::string> expectedNames() {
                           "bomb_burger", "shield", "spark", "muzzle_flash", "helper_drone", "ui_panel", "ui_button",
                           "ui_button_green", "ui_button_red", "ui_coin", "ui_gem", "ui_star", "ui_star_empty", "ui_tick",
                           "ui_plus", "ui_lock", "ui_pause", "ui_pip", "ui_wave_banner", "ui_boss_banner", "ui_white",
-                          "ui_slider_bar", "ui_slider_knob"})
+                          "ui_slider_bar", "ui_slider_knob", "map_node", "map_node_boss", "map_halo", "map_trail",
+                          "map_badge"})
         n.push_back(s);
     return n;
 }
