@@ -27,7 +27,7 @@ void Wave::onCreate() {
     // Negative numbers would round towards planet 0; they belong to no planet.
     const int planet = n >= 0 ? n / 10 : -1;
     GetAllSprites();
-    if (isBoss && n % 10 == 9) {
+    if (isBoss) {
         // The same picture the level map previews for this level.
         const int boss = bossSpriteIndex(n);
         if (boss >= 0 && static_cast<std::size_t>(boss) < bossSet.size()) {

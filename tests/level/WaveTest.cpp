@@ -334,7 +334,8 @@ TEST_F(WaveTest, TheLastDestroyedEnemySignalsTheLevelFlowOnce) {
     EXPECT_EQ(rt.findWithTag("Enemy").size(), 0u);
 }
 
-TEST_F(WaveTest, BossWavesOfTheTenthLevelsWearTheirPlanetsBoss) {
+// Every boss level's boss wears its planet's boss picture, the one the level map previews.
+TEST_F(WaveTest, BossWavesWearTheirPlanetsBoss) {
     struct Case {
         int levelNo;
         bool isBoss;
@@ -342,7 +343,7 @@ TEST_F(WaveTest, BossWavesOfTheTenthLevelsWearTheirPlanetsBoss) {
     };
     const Case cases[] = {
         {9, true, bossSet[0]}, {19, true, bossSet[1]}, {49, true, bossSet[4]},
-        {14, true, nullptr},   {4, true, nullptr},     {19, false, nullptr},
+        {14, true, bossSet[1]}, {4, true, bossSet[0]},  {44, true, bossSet[4]}, {19, false, nullptr},
     };
     for (const Case& c : cases) {
         PlayerPreference::levelNo(c.levelNo);
