@@ -20,6 +20,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Animator.h"
+#include "platform/services/AdService.h"
 #include "platform/services/Vibration.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -127,8 +128,8 @@ void LevelManager::onEnable() {
 }
 
 void LevelManager::onStart() {
-    // The banner placement of the advertising service goes here once the game has one;
-    // until then there is nothing to ask and the level is the same either way.
+    engine::AdService& ads = engine::AdService::of(runtime());
+    if (ads.isPresent()) ads.showBanner();
     if (GameManager::instance) gameManager = GameManager::instance;
     // The signal is per wave of this run; one left over from the last scene would skip a wave.
     if (gameManager) gameManager->spawnNextWave = false;

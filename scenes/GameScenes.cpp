@@ -13,6 +13,7 @@
 #include "scenes/menu/LauncherScene.h"
 #include "scenes/shared/GameManagerTemplate.h"
 #include "scenes/splash/SplashScene.h"
+#include "services/AdPlacements.h"
 
 namespace nebula {
 
@@ -31,6 +32,7 @@ public:
 }  // namespace
 
 void registerGameScenes(engine::Runtime& runtime) {
+    InstallAdResumeRule(runtime);
     runtime.registerScene(scenes::kSplash, "Splash", buildSplashScene);
     runtime.registerScene(scenes::kHome, "MainMenu", buildLauncherScene);
     runtime.registerScene(scenes::kGameplay, "Gameplay.", buildGameplayScene);

@@ -25,6 +25,8 @@
 #include "scenes/menu/LevelMapBuilder.h"
 #include "scenes/shared/GameAssets.h"
 #include "scenes/shared/UiKit.h"
+#include "services/AdmobRewardedVideo.h"
+#include "services/LoadBanner.h"
 
 namespace nebula {
 
@@ -125,6 +127,13 @@ void levelsButton(engine::Runtime& rt, engine::SceneObject& screen, engine::Scen
         });
 }
 
+// The scene's one reward component, shared by the 2x and revive video buttons.
+void rewards(engine::Runtime& rt) {
+    auto& o = rt.createObject("Rewards");
+    o.addComponent<engine::AudioSource>().playOnAwake = false;
+    o.addComponent<AdmobRewardedVideo>().CoinsIncreament = GameAssets::of(rt).clip("coin");
+}
+
 engine::SceneObject& canvas(engine::Runtime& rt, const char* name, int sorting) {
     auto& o = rt.createObject(name);
     o.addComponent<engine::Canvas>().sortingOrder = sorting;
@@ -144,9 +153,11 @@ void buildGameplayScene(engine::Runtime& rt) {
 
     LevelManager& level = levelManager(rt, t);
     controllers(rt, t);
+    rewards(rt);
 
     auto& hudCanvas = canvas(rt, "HudCanvas", kHudSorting);
     engine::SceneObject& hud = buildHud(rt, hudCanvas, level, pauseKeys);
+    hud.addComponent<LoadBanner>();  // the banner goes with the in-play panel
 
     auto& screens = canvas(rt, "ScreensCanvas", kScreensSorting);
     level.PowersPanel = &buildPowersPanel(rt, screens);

@@ -9,8 +9,11 @@
 #include "menus/ReviveHandler.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Slider.h"
 #include "scenes/shared/UiKit.h"
+#include "services/AdmobRewardedVideo.h"
+#include "services/ShowBigBanner.h"
 
 namespace nebula {
 
@@ -132,6 +135,13 @@ engine::SceneObject& buildResultsPanel(engine::Runtime& rt, engine::SceneObject&
     screen.home = &home.object();
     screen.levelSelection = &twice.object();
     screen.gamePanel = &hud;
+    // The doubled reward comes by video: row 2 of the scene's shared reward component.
+    twice.onClick.addListener(root, [] {
+        if (AdmobRewardedVideo* rewards = AdmobRewardedVideo::Instance.get())
+            rewards->ShowRewardedVideoFor(AdmobRewardedVideo::kDoubleLevelReward);
+    });
+    // The large banner while the results show, the standard one back after.
+    root.addComponent<ShowBigBanner>();
 
     root.setActive(false);
     return root;
@@ -192,10 +202,14 @@ engine::SceneObject& buildRevivePanel(engine::Runtime& rt, engine::SceneObject& 
     auto& video = ui::button(rt, "ReviveVideo", box, a::kTop, {0, -266}, kWideButton, "WATCH VIDEO", ui::ButtonStyle::Blue, 24);
     screen.reviveVideo = &video.object();
     engine::Ref<engine::Text> message = screen.continueText;
-    // Scene data would ask the rewarded-video service here; the game has none yet.
+    // Row 3 of the scene's shared reward component: the watched video revives.
     video.onClick.addListener(screen, [message] {
-        engine::logInfo("No rewarded-video service: the video revive is not available.");
-        if (message) message->text = "NO VIDEO RIGHT NOW. REVIVE WITH COINS?";
+        AdmobRewardedVideo* rewards = AdmobRewardedVideo::Instance.get();
+        if (!rewards || !engine::AdService::of(rewards->runtime()).isPresent()) {
+            if (message) message->text = "NO VIDEO RIGHT NOW. REVIVE WITH COINS?";
+            return;
+        }
+        rewards->ShowRewardedVideoFor(AdmobRewardedVideo::kRevive);
     });
 
     engine::Ref<LevelManager> lm = &level;
