@@ -132,7 +132,7 @@ void buildGameplayScene(engine::Runtime& rt) {
     level.LetsPlayPanel = &buildLetsPlayPanel(rt, screens, level);
     level.revivePanel = &buildRevivePanel(rt, screens, level);
     level.winlosePanel = &buildResultsPanel(rt, screens, hud);
-    level.offerPanel = &buildOfferPanel(rt, screens);  // after the results: it opens over them
+    level.offerPanel = &buildOfferPanel(rt, screens, *level.winlosePanel);  // after the results: it opens over them
     level.pausePanel = &buildPausePanel(rt, screens);
     // The briefing and the level map overlay belong to the menus that are not built yet;
     // levelStartPanel stays empty until the map that shows it is built.
