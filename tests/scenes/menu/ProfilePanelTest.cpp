@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/menu/ProfilePanel.h"
+#include "scenes/menu/ScreenFitting.h"
 #include "tests/scenes/SceneTestKit.h"
 
 namespace {
@@ -28,6 +29,7 @@ protected:
         auto& canvas = rt.createObject("Canvas");
         canvas.addComponent<engine::Canvas>();
         canvas.addComponent<engine::RectTransform>().stretch();
+        nebula::fitToScreen(canvas);
         return nebula::buildProfilePanel(rt, canvas);
     }
     nebula::ProfilePanel open() {
@@ -121,6 +123,17 @@ TEST_F(ProfilePanelTest, ANameSubmittedAfterThePanelWentChangesNothing) {
     rt.clear();
     submit.invoke("Late");
     EXPECT_EQ(rt.prefs().getString(keys::kPlayerName.name), "Pilot");
+}
+
+TEST_F(ProfilePanelTest, FittingToOurScreenLeavesTheLayoutAsDesigned) {
+    nebula::ProfilePanel p = build();
+    p.root->setActive(true);  // shown before the canvas's first frame, so it is fitted too
+    const auto& close = *p.close->object().getComponent<engine::RectTransform>();
+    const engine::Vec2 size = close.sizeDelta, position = close.anchoredPosition;
+    rt.runFrames(2);
+    EXPECT_EQ(close.sizeDelta, size);
+    EXPECT_EQ(close.anchoredPosition, position);
+    EXPECT_EQ(nebula::kMenuReferenceResolution, (engine::Vec2{540, 960}));
 }
 
 TEST_F(ProfilePanelTest, AFingerChoosesAnAvatarAndClosesThePanel) {
