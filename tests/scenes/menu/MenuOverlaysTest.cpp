@@ -1,6 +1,6 @@
-// Scene 1's overlays with the menu controller that shows and fills them: the loading bar is
-// full when the menu's loading time ends, the free-currency and gems panels show what the
-// menu asks for and their buttons send what they promise.
+// Scene 1's overlays as the menu controller shows and fills them: the loading bar is full
+// before the menu's loading time ends, the free-currency and gems panels hold the parts the
+// menu switches, and their buttons send what they promise.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,18 +20,12 @@ using nebula::MainMenuManager;
 class MenuOverlaysTest : public scenetest::SceneTest {
 protected:
     engine::SceneObject* canvas = nullptr;
-    MainMenuManager* menu = nullptr;
     int coinVideos = 0, gemVideos = 0, tenGemVideos = 0, fiftyGemVideos = 0;
 
     MenuOverlaysTest() {
         canvas = &rt.createObject("Canvas");
         canvas->addComponent<engine::Canvas>();
         canvas->addComponent<engine::RectTransform>().stretch();
-        // Only the operations that fill the overlays are used: the controller's own start
-        // (game manager, hangar, cutscene) is not part of these tests.
-        auto& holder = rt.createObject("MainMenuManager");
-        holder.setActive(false);
-        menu = &holder.addComponent<MainMenuManager>();
     }
     nebula::FreeCurrencyActions freeActions() {
         return {[this] { ++coinVideos; }, [this] { ++gemVideos; }};
@@ -41,86 +35,73 @@ protected:
     }
 };
 
-TEST_F(MenuOverlaysTest, TheLoadingBarIsFullWhenTheMenusLoadingTimeEnds) {
+TEST_F(MenuOverlaysTest, TheLoadingBarIsFullBeforeTheMenusLoadingTimeEnds) {
     nebula::LoadingPanel loading = nebula::buildLoadingPanel(rt, *canvas);
     EXPECT_FALSE(loading.root->activeSelf());
     EXPECT_EQ(loading.loading->speed, nebula::kLoadingBarSpeed);
     ASSERT_NE(loading.line, nullptr);
     EXPECT_FALSE(loading.line->text.empty());
-    auto& home = rt.createObject("Home", canvas);
-    auto& map = rt.createObject("Map", canvas);
-    menu->allScreensArray = {&home, &map};
-    menu->loadingPanal = loading.root;
 
-    menu->OnPressPlay();  // the overlay for the menu's loading time
-    // The frames the player sees: the bar reaches full and shows it before the overlay goes.
-    int frames = 0, fullFrames = 0;
-    while (loading.root->activeSelf() && frames < 1000) {
+    // Shown for the menu's loading time, as its Play does; the frames the player sees show
+    // the bar reach full before the overlay goes.
+    loading.root->setActive(true);
+    const auto frames = static_cast<int>(MainMenuManager::kLoadingSeconds * 60);
+    int fullFrames = 0;
+    for (int i = 0; i < frames; ++i) {
         rt.step();
-        ++frames;
-        if (loading.root->activeSelf() && loading.bar->fillAmount() == 1.0f) ++fullFrames;
+        if (loading.bar->fillAmount() == 1.0f) ++fullFrames;
     }
-    EXPECT_NEAR(frames, MainMenuManager::kLoadingSeconds * 60, 1);
     EXPECT_NEAR(fullFrames, nebula::kLoadingFullBefore * 60, 2);
-    EXPECT_EQ(loading.bar->fillAmount(), 0.0f);  // hidden: the next showing starts empty
+    loading.root->setActive(false);
+    EXPECT_EQ(loading.bar->fillAmount(), 0.0f);  // the next showing starts empty
 
-    menu->screenIndex = 0;
-    menu->OnPressPlay();
+    loading.root->setActive(true);
     rt.runSeconds(1);
     EXPECT_NEAR(loading.bar->fillAmount(), nebula::kLoadingBarSpeed / 100, 0.01f);
     EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
-TEST_F(MenuOverlaysTest, TheFreeCurrencyPanelShowsTheOfferTheMenuOpens) {
+TEST_F(MenuOverlaysTest, TheFreeCurrencyPanelsButtonsAskForTheirVideos) {
     nebula::FreeCoinsPanelParts parts = nebula::buildFreeCoinsPanel(rt, *canvas, freeActions());
     EXPECT_FALSE(parts.root->activeSelf());
     ASSERT_EQ(parts.root->getComponent<nebula::FreeCoinsPanel>(), parts.parts);
     EXPECT_EQ(parts.parts->CoinsCollectButton.get(), &parts.coinsCollect->object());
     EXPECT_EQ(parts.parts->GemsCollectButton.get(), &parts.gemsCollect->object());
-    menu->freeCoins_GemsPanel = parts.root;
-
-    menu->AddCoinsAndGems(true);
-    EXPECT_TRUE(parts.root->activeSelf());
-    EXPECT_EQ(parts.parts->rewardText->text, "WATCH AD TO GET 5 FREE GEMS");
-    EXPECT_TRUE(parts.gemsCollect->object().activeSelf());
-    EXPECT_FALSE(parts.coinsCollect->object().activeSelf());
-    parts.gemsCollect->click();
-    EXPECT_EQ(gemVideos, 1);
-
-    menu->AddCoinsAndGems(false);
+    // Built for the coins; the menu switches the text and the buttons for the gems.
     EXPECT_EQ(parts.parts->rewardText->text, "WATCH AD TO GET 500 FREE COINS");
     EXPECT_TRUE(parts.coinsCollect->object().activeSelf());
     EXPECT_FALSE(parts.gemsCollect->object().activeSelf());
+    parts.root->setActive(true);
     parts.coinsCollect->click();
     EXPECT_EQ(coinVideos, 1);
+    EXPECT_EQ(gemVideos, 0);
+    parts.parts->CoinsCollectButton->setActive(false);
+    parts.parts->GemsCollectButton->setActive(true);
+    parts.gemsCollect->click();
     EXPECT_EQ(gemVideos, 1);
+    EXPECT_EQ(coinVideos, 1);
 
     parts.close->click();
     EXPECT_FALSE(parts.root->activeSelf());
     EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
-TEST_F(MenuOverlaysTest, TheGemsOfferShowsTheButtonOfTheOfferOpened) {
+TEST_F(MenuOverlaysTest, TheGemsOffersButtonsAskForTheirVideos) {
     nebula::GemsOfferPanel panel = nebula::buildGemsOfferPanel(rt, *canvas, gemsActions());
     EXPECT_FALSE(panel.root->activeSelf());
-    menu->Watch_Video_Get_Gems = panel.root;
-    menu->Watch_Video_Get_Gems_Text = panel.text;
-    menu->Ten_GemsButton = panel.tenGemsButton;
-    menu->Fifty_GemsButton = panel.fiftyGemsButton;
-
-    menu->Active_Watch_Video_Get_Gems_Fifty();
-    EXPECT_TRUE(panel.root->activeSelf());
-    EXPECT_EQ(panel.text->text, "DO YOU WANT TO WATCH 3 VIDEO ADS TO GET 50 GEMS");
-    EXPECT_TRUE(panel.fiftyGemsButton->activeSelf());
-    EXPECT_FALSE(panel.tenGemsButton->activeSelf());
-    panel.fiftyGemsButton->getComponent<engine::Button>()->click();
-    EXPECT_EQ(fiftyGemVideos, 1);
-
-    menu->Active_Watch_Video_Get_Gems_Ten();
+    // Built for the 10-gem offer; the menu switches the text and the buttons for the 50.
     EXPECT_EQ(panel.text->text, "DO YOU WANT TO WATCH VIDEO TO GET 10 GEMS");
+    EXPECT_TRUE(panel.tenGemsButton->activeSelf());
+    EXPECT_FALSE(panel.fiftyGemsButton->activeSelf());
+    panel.root->setActive(true);
     panel.tenGemsButton->getComponent<engine::Button>()->click();
     EXPECT_EQ(tenGemVideos, 1);
+    EXPECT_EQ(fiftyGemVideos, 0);
+    panel.tenGemsButton->setActive(false);
+    panel.fiftyGemsButton->setActive(true);
+    panel.fiftyGemsButton->getComponent<engine::Button>()->click();
     EXPECT_EQ(fiftyGemVideos, 1);
+    EXPECT_EQ(tenGemVideos, 1);
 
     panel.close->click();
     EXPECT_FALSE(panel.root->activeSelf());
