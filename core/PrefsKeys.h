@@ -78,7 +78,7 @@ inline constexpr IntKey kTotalWavesFaced{"TotalWavesFaced", 0};
 inline constexpr StringKey kPlayerRank{"PlayerRank", ""};
 inline constexpr StringKey kCurrentPlanet{"CurrentPlanet", ""};
 inline constexpr IntKey kPlayerImage{"PlayerImage", 0};
-inline constexpr StringKey kPlayerName{"PlayerName", ""};  // written only
+inline constexpr StringKey kPlayerName{"PlayerName", ""};  // empty reads as the default name
 
 // Carried stocks of the three bombs, added at level start.
 inline constexpr IntKey kPattyPower{"PattyPower", 0};

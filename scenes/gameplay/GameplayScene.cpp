@@ -165,7 +165,7 @@ void buildGameplayScene(engine::Runtime& rt) {
     level.LetsPlayPanel = &buildLetsPlayPanel(rt, screens, level);
     level.revivePanel = &buildRevivePanel(rt, screens, level);
     level.winlosePanel = &buildResultsPanel(rt, screens, hud);
-    level.offerPanel = &buildOfferPanel(rt, screens);  // after the results: it opens over them
+    level.offerPanel = &buildOfferPanel(rt, screens, *level.winlosePanel);  // after the results: it opens over them
     level.pausePanel = &buildPausePanel(rt, screens);
     // The level map opens over the result and pause screens; a level tapped there opens the
     // briefing over the map, whose Play starts that level afresh.

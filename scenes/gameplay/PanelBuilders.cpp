@@ -1,10 +1,12 @@
 #include "scenes/gameplay/PanelBuilders.h"
 
+#include <iterator>
 #include <string>
 
 #include "core/PlayerPreference.h"
 #include "level/LevelManager.h"
 #include "menus/LevelWinFailHandler.h"
+#include "menus/OfferPanel.h"
 #include "menus/PauseHandler.h"
 #include "menus/ReviveHandler.h"
 #include "platform/engine/Log.h"
@@ -28,7 +30,10 @@ namespace c = ui::colors;
 constexpr Vec2 kResultsSize{470, 640};
 constexpr Vec2 kPauseSize{450, 520};
 constexpr Vec2 kReviveSize{440, 420};
-constexpr Vec2 kOfferSize{470, 500};
+constexpr Vec2 kOfferSize{470, 640};
+constexpr Vec2 kOfferCard{420, 400};
+constexpr float kOfferCardTop = 150;  // below the title and the balance
+constexpr float kOfferIcon = 120;
 constexpr Vec2 kPowersSize{480, 700};
 constexpr Vec2 kTutorialSize{460, 470};
 constexpr Vec2 kLetsPlaySize{420, 330};
@@ -39,6 +44,16 @@ constexpr float kVolumeMinDb = -40;  // the slider's range; 0 dB is the mixer's 
 constexpr float kVolumeMaxDb = 0;
 
 engine::SceneObject& caption(engine::Button& b) { return *b.object().child(0); }
+
+// The pickup badge and the name of each boost stock (0 double bullets, 1 shield, 2 electrocution).
+const char* boostIcon(int boost) {
+    static const char* const kIcons[kBoostCount] = {"pickup_2", "pickup_1", "pickup_3"};
+    return PlayerPreference::validBoost(boost) ? kIcons[boost] : "pickup_0";
+}
+const char* boostName(int boost) {
+    static const char* const kNames[kBoostCount] = {"DOUBLE BULLETS", "SHIELD", "ELECTROCUTION"};
+    return PlayerPreference::validBoost(boost) ? kNames[boost] : "BOOST";
+}
 
 // One "NAME  value" line of the result screen; returns the value label.
 engine::Text& statLine(engine::Runtime& rt, engine::SceneObject& box, const std::string& name, Vec2 at, Color value) {
@@ -75,8 +90,12 @@ bool BuyBoostOffer(const BoostOffer& offer) {
     }
     const int coins = PlayerPreference::Coin();
     if (offer.price < 0 || coins < offer.price) return false;
-    PlayerPreference::Coin(coins - offer.price);
-    PlayerPreference::powerUps[static_cast<std::size_t>(offer.boost)] += 1;
+    int& stock = PlayerPreference::powerUps[static_cast<std::size_t>(offer.boost)];
+    // A stock that cannot grow is not sold: the coins would buy nothing.
+    const int stocked = PlayerPreference::SaturatingAdd(stock, 1);
+    if (stocked == stock) return false;
+    PlayerPreference::AddCoins(-offer.price);
+    stock = stocked;
     PlayerPreference::SaveData();
     engine::logInfo(std::string("Offer bought: ") + offer.text);
     return true;
@@ -224,31 +243,64 @@ engine::SceneObject& buildRevivePanel(engine::Runtime& rt, engine::SceneObject& 
     return root;
 }
 
-engine::SceneObject& buildOfferPanel(engine::Runtime& rt, engine::SceneObject& canvas) {
+engine::SceneObject& buildOfferPanel(engine::Runtime& rt, engine::SceneObject& canvas,
+                                     engine::SceneObject& winlosePanel) {
     auto& box = ui::modal(rt, "OfferPanel", canvas, kOfferSize, "SPECIAL OFFER", c::kGold);
     auto& root = *box.parent();
-    auto& balance = ui::labelNode(rt, "Balance", box, a::kTop, {0, -92}, {400, 26}, "", 20, c::kGold);
-    auto showBalance = [b = engine::Ref<engine::Text>(&balance)](const std::string& note) {
-        if (b) b->text = (note.empty() ? "" : note + "   ") + "Coins: " + std::to_string(PlayerPreference::Coin());
+    root.setActive(false);  // hidden before its parts are set: nothing runs half-built
+    auto& panel = root.addComponent<OfferPanel>();
+    panel.winlosePanel = &winlosePanel;
+
+    ui::labelNode(rt, "Subtitle", box, a::kTop, {0, -86}, {400, 24}, "A boost for your next level", 18, c::kDim);
+    ui::image(ui::node(rt, "CoinIcon", box, a::kTopRight, {-112, -124}, {30, 30}), "ui_coin");
+    auto& balance = ui::labelNode(rt, "Balance", box, a::kTopRight, {-46, -124}, {90, 30}, "", 22, c::kGold,
+                                  engine::TextAlign::Left, true);
+    ui::labelNode(rt, "BalanceCaption", box, a::kTopLeft, {110, -124}, {180, 24}, "YOUR COINS", 16, c::kDim,
+                  engine::TextAlign::Left, true);
+    engine::Ref<engine::Text> balanceRef = &balance;
+    auto showBalance = [balanceRef] {
+        if (balanceRef) balanceRef->text = std::to_string(PlayerPreference::Coin());
     };
-    showBalance("");
-    float y = -150;
-    for (const BoostOffer& offer : kBoostOffers) {
-        auto& b = ui::button(rt, "Offer", box, a::kTop, {0, y}, {410, 74}, "", ui::ButtonStyle::Blue, 20);
-        auto& text = *caption(b).getComponent<engine::Text>();
-        text.text = offer.text;
-        ui::rectOf(caption(b)).stretch(16, 30, 16, 6);
-        auto& price = ui::node(rt, "Price", b.object(), a::kBottom, {0, 20}, {200, 26});
-        ui::label(price, std::to_string(offer.price) + " coins", 18, c::kGold, engine::TextAlign::Center, true);
-        b.onClick.addListener(root, [offer, showBalance] {
-            showBalance(BuyBoostOffer(offer) ? "Bought!" : "Not enough coins.");
+    showBalance();
+
+    // Each offer is its own card; the panel shows one of them.
+    for (std::size_t k = 0; k < std::size(kBoostOffers); ++k) {
+        const BoostOffer& offer = kBoostOffers[k];
+        auto& card =
+            ui::node(rt, "Offer" + std::to_string(k), box, a::kTop, {0, -kOfferCardTop - kOfferCard.y / 2}, kOfferCard);
+        ui::panel(card, Color{0.55f, 0.75f, 1.0f, 0.9f});
+        auto& icon = ui::node(rt, "Icon", card, a::kTop, {0, -92}, {kOfferIcon, kOfferIcon});
+        ui::image(icon, boostIcon(offer.boost));
+        ui::labelNode(rt, "Name", card, a::kTop, {0, -180}, {380, 40}, boostName(offer.boost), 30, c::kGold,
+                      engine::TextAlign::Center, true);
+        ui::labelNode(rt, "Text", card, a::kTop, {0, -214}, {380, 26}, offer.text, 19, c::kText);
+        ui::labelNode(rt, "Hint", card, a::kTop, {0, -246}, {380, 22}, "Take it in the briefing before a level", 16,
+                      c::kDim);
+        auto& status = ui::labelNode(rt, "Status", card, a::kBottom, {0, 108}, {380, 24}, "", 18, c::kGood,
+                                     engine::TextAlign::Center, true);
+        auto& buy = ui::button(rt, "Buy", card, a::kBottom, {0, 56}, kWideButton, "", ui::ButtonStyle::Green, 30);
+        ui::image(ui::node(rt, "CoinIcon", buy.object(), a::kCenter, {-46, 2}, {36, 36}), "ui_coin");
+        caption(buy).getComponent<engine::Text>()->text = "    " + std::to_string(offer.price);
+        engine::Ref<engine::Text> statusRef = &status;
+        buy.onClick.addListener(root, [offer, showBalance, statusRef] {
+            const bool bought = BuyBoostOffer(offer);
+            showBalance();
+            if (!statusRef) return;
+            const int stock = PlayerPreference::valueAt(PlayerPreference::powerUps, offer.boost);
+            if (bought)
+                statusRef->text = "BOUGHT!  IN STOCK: " + std::to_string(stock);
+            else
+                statusRef->text = PlayerPreference::Coin() < offer.price ? "NOT ENOUGH COINS" : "YOUR STOCK IS FULL";
+            statusRef->color = bought ? c::kGood : c::kDanger;
         });
-        y -= 88;
+        card.setActive(false);
+        panel.offers.push_back(&card);
     }
-    engine::Ref<engine::SceneObject> panel = &root;
+
+    engine::Ref<engine::SceneObject> shown = &root;
     ui::button(rt, "Close", box, a::kBottom, {0, 56}, kSmallButton, "CLOSE", ui::ButtonStyle::Red, 24)
-        .onClick.addListener(root, [panel] {
-            if (panel) panel->setActive(false);
+        .onClick.addListener(root, [shown] {
+            if (shown) shown->setActive(false);
         });
     root.setActive(false);
     return root;

@@ -13,7 +13,9 @@ class LevelManager;
 engine::SceneObject& buildResultsPanel(engine::Runtime& rt, engine::SceneObject& canvas, engine::SceneObject& hud);
 engine::SceneObject& buildPausePanel(engine::Runtime& rt, engine::SceneObject& canvas);
 engine::SceneObject& buildRevivePanel(engine::Runtime& rt, engine::SceneObject& canvas, LevelManager& level);
-engine::SceneObject& buildOfferPanel(engine::Runtime& rt, engine::SceneObject& canvas);
+// The offer takes the result screen's place while it is shown.
+engine::SceneObject& buildOfferPanel(engine::Runtime& rt, engine::SceneObject& canvas,
+                                     engine::SceneObject& winlosePanel);
 engine::SceneObject& buildPowersPanel(engine::Runtime& rt, engine::SceneObject& canvas);
 engine::SceneObject& buildTutorialPanel(engine::Runtime& rt, engine::SceneObject& canvas, LevelManager& level);
 engine::SceneObject& buildLetsPlayPanel(engine::Runtime& rt, engine::SceneObject& canvas, LevelManager& level);
@@ -30,7 +32,7 @@ inline constexpr BoostOffer kBoostOffers[] = {
     {2, 600, "Electrocution boost x1"},
 };
 // Buys one offer: coins down, the boost's stock up, saved. False (nothing changes) when the
-// coins do not reach the price or the offer names no boost.
+// coins do not reach the price, the stock cannot grow or the offer names no boost.
 bool BuyBoostOffer(const BoostOffer& offer);
 
 }  // namespace nebula

@@ -67,7 +67,7 @@ TEST_F(ScenePicturesTest, EachScreenDrawsItsTexts) {
         {"pause", [](LevelManager& lm) { lm.pausePanel->setActive(true); }, {"PAUSED", "VOLUME", "RESUME", "ON"}},
         {"revive", [](LevelManager& lm) { lm.revivePanel->setActive(true); }, {"REVIVE?", "WATCH VIDEO", "NO THANKS"}},
         {"results", [](LevelManager& lm) { lm.LevelWin_Failed(true); }, {"LEVEL COMPLETE", "NEXT", "HOME", "2x"}},
-        {"offer", [](LevelManager& lm) { lm.offerPanel->setActive(true); }, {"SPECIAL OFFER", "Double bullets boost x1"}},
+        {"offer", [](LevelManager& lm) { lm.offerPanel->setActive(true); }, {"SPECIAL OFFER", "YOUR COINS", "CLOSE"}},
         {"powers", [](LevelManager& lm) { lm.PowersPanel->setActive(true); }, {"POWER-UPS"}},
         {"tutorial", [](LevelManager& lm) { lm.TutorialPanel->setActive(true); }, {"HOW TO FLY", "PRACTICE WAVE"}},
         {"letsplay", [](LevelManager& lm) { lm.LetsPlayPanel->setActive(true); }, {"WELL FLOWN!", "LET'S PLAY"}},
