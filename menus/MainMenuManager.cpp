@@ -13,9 +13,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "services/AdmobRewardedVideo.h"
 
 namespace nebula {
 
@@ -254,6 +256,30 @@ void MainMenuManager::Active_Watch_Video_Get_Gems_Fifty() {
 }
 
 void MainMenuManager::Close_Watch_Video_Get_Gems() { setActive(Watch_Video_Get_Gems, false, "Gems offer panel"); }
+
+void MainMenuManager::RewardedVideoFor500Coins() { RequestOfferVideo(&MainMenuManager::Coins); }
+
+void MainMenuManager::RewardedVideoFor5Gems() { RequestOfferVideo(&MainMenuManager::Gems); }
+
+void MainMenuManager::Reward_For_Gems_10() { RequestOfferVideo(&MainMenuManager::Gems10); }
+
+void MainMenuManager::Reward_For_Gems_30() { RequestOfferVideo(&MainMenuManager::OnAdWatched); }
+
+void MainMenuManager::RequestOfferVideo(void (MainMenuManager::*grant)()) {
+    if (!engine::AdService::of(runtime()).isPresent()) return;
+    AdmobRewardedVideo* rewards = AdmobRewardedVideo::Instance.get();
+    if (!rewards) {
+        engine::logError("The menu has no reward component; the offer's video is not asked for.");
+        return;
+    }
+    // Each offer pays what its text promises, through the menu's own grant.
+    engine::Ref<MainMenuManager> self = this;
+    AdmobRewardedVideo::Target target;
+    target.grant = [self, grant] {
+        if (self) (self.get()->*grant)();
+    };
+    rewards->ShowRewardedVideoFor(rewards->Index, std::move(target));
+}
 
 void MainMenuManager::Coins() {
     if (PlayerPreference::tempGemsOrCoins >= 0) PlayerPreference::AddCoins(kOfferCoins);
