@@ -1,6 +1,7 @@
 #include "platform/prefs/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -134,23 +135,63 @@ std::filesystem::path AtomicFile::moveAside(const std::filesystem::path& file, c
     return {};
 }
 
-bool AtomicFile::readAll(const std::filesystem::path& file, std::string& out, std::string& reason) {
+namespace {
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+}  // namespace
+
+bool AtomicFile::readAll(const std::filesystem::path& file, std::string& out, std::string& reason,
+                         std::size_t maxBytes) {
     out.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO with no writer cannot hang the open; plain files ignore it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
         return false;
     }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+        ::close(fd);
+        return false;
+    }
+    const std::string limit = "it is larger than the " + std::to_string(maxBytes) + " bytes a preference file may hold";
+    if (!S_ISREG(info.st_mode)) {
+        reason = std::string("it is not a regular file (") + kindOf(info.st_mode) + ")";
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        reason = limit;
+        ::close(fd);
+        return false;
+    }
+    out.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            reason = std::strerror(errno);
+            reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
             ::close(fd);
             return false;
         }
         if (n == 0) break;
+        // The size said above may be stale: a file still growing stops at the limit too.
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            reason = limit;
+            out.clear();
+            ::close(fd);
+            return false;
+        }
         out.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
