@@ -231,18 +231,14 @@ TEST_F(LevelManagerTest, WaveTableGivesTheWavesOfEachLevelAndNoneOutsideTheLevel
     for (auto [levelNo, waves] : table) EXPECT_EQ(LevelManager::GetNoOfWaves(levelNo), waves) << levelNo;
 }
 
-TEST_F(LevelManagerTest, ALevelOutsideTheTableIsLoggedOnceAndRunsNoWaves) {
-    kit.levelNo = 54;  // where a boss would come, were it a level
+// A stored level number past the last one is read as the last level, never as no level.
+TEST_F(LevelManagerTest, AStoredLevelPastTheLastPlaysTheLastLevel) {
+    kit.levelNo = 54;
     kit.start();
-    bool bossCame = false;
-    while (kit.frame() < frameAfterStart(20)) {
-        kit.step();
-        bossCame = bossCame || bossWave() != nullptr;
-    }
-    EXPECT_EQ(log.count("Level number 54 is outside the levels 0 to 49; no waves are run."), 1);
-    EXPECT_TRUE(ordinaryWaves().empty());
-    EXPECT_FALSE(bossCame);
-    EXPECT_EQ(lm().noOfWaves, 0);
+    kit.step();
+    EXPECT_EQ(PlayerPreference::levelNo(), 49);
+    EXPECT_EQ(lm().noOfWaves, LevelManager::GetNoOfWaves(49));
+    EXPECT_EQ(log.count("Level number 54 is outside the levels 0 to 49; no waves are run."), 0);
 }
 
 TEST_F(LevelManagerTest, OfferPanelComesAfterEveryThirdLevelWonOrLost) {
