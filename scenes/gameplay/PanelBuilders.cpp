@@ -68,10 +68,9 @@ bool BuyBoostOffer(const BoostOffer& offer) {
         engine::logError("Offer names no boost: " + std::to_string(offer.boost));
         return false;
     }
-    const int coins = PlayerPreference::Coin();
-    if (offer.price < 0 || coins < offer.price) return false;
-    PlayerPreference::Coin(coins - offer.price);
-    PlayerPreference::powerUps[static_cast<std::size_t>(offer.boost)] += 1;
+    if (offer.price < 0 || PlayerPreference::Coin() < offer.price) return false;
+    PlayerPreference::AddCoins(-offer.price);
+    PlayerPreference::AddAt(PlayerPreference::powerUps, offer.boost, 1);
     PlayerPreference::SaveData();
     engine::logInfo(std::string("Offer bought: ") + offer.text);
     return true;

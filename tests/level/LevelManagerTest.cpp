@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -295,6 +296,33 @@ TEST_F(LevelManagerTest, TheRewardIsPaidOnlyOnAFirstWin) {
     }
 }
 
+// A first win near the largest balance stops there instead of wrapping to a debt.
+TEST_F(LevelManagerTest, AFirstWinStopsTheBalancesAtTheLargestValue) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int coins, gems, coinsAfter, gemsAfter;
+    };
+    const Case cases[] = {
+        {kMax, kMax, kMax, kMax},
+        {kMax - 100, kMax - 1, kMax, kMax},
+        {100, 10, 100 + 800, 10 + 3},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture quiet;
+        LevelKit run;
+        run.levelNo = 4;
+        run.start();
+        run.step();
+        PlayerPreference::Coin(c.coins);
+        PlayerPreference::Gem(c.gems);
+        run.level().levelRewardsCoins = 800;
+        run.level().levelRewardsGems = 3;
+        run.level().LevelWin_Failed(true);
+        EXPECT_EQ(PlayerPreference::Coin(), c.coinsAfter) << c.coins;
+        EXPECT_EQ(PlayerPreference::Gem(), c.gemsAfter) << c.gems;
+    }
+}
+
 TEST_F(LevelManagerTest, ADoubledRewardShowsTwiceTheAmountButLeavesTheBalances) {
     kit.levelNo = 4;
     kit.start();
@@ -431,11 +459,12 @@ TEST_F(LevelManagerTest, ScoreLabelShowsTheScore) {
     EXPECT_EQ(kit.hud.score->text, "35");
 }
 
+// Any stored number but 0 is on, as the pause screen shows it.
 TEST_F(LevelManagerTest, VibrationFollowsTheSetting) {
     kit.start();
     auto& vibrator = engine::Vibrator::of(kit.rt);
-    for (auto [setting, buzzes] : {std::pair{1, 1}, std::pair{0, 0}}) {
-        PlayerPreference::vibration(setting);
+    for (auto [setting, buzzes] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{5, 1}, std::pair{-1, 1}}) {
+        kit.prefs().setInt(nebula::keys::kVibration.name, setting);
         const int before = vibrator.count();
         lm().Vibration();
         EXPECT_EQ(vibrator.count() - before, buzzes) << setting;
