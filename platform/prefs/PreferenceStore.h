@@ -20,7 +20,7 @@ public:
     // out on read, never cut.
     static constexpr std::size_t kMaxStringBytes = 64 * 1024;
     // Largest prefs.json the store reads or writes.
-    static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
     // A store with no file: nothing reaches the disk (tests, benchmarks).
     PreferenceStore();

@@ -307,7 +307,7 @@ TEST_F(PreferenceStoreFile, ValuesTooManyForTheReaderAreNeverWrittenOverAGoodFil
     EXPECT_TRUE(store.dirty());
     EXPECT_EQ(readFile(file()), before);
     ASSERT_EQ(log.errorCount(), 1);
-    EXPECT_NE(log.lines(engine::LogLevel::Error)[0].find("more than the 8388608 bytes a preference file may hold"),
+    EXPECT_NE(log.lines(engine::LogLevel::Error)[0].find("more than the 67108864 bytes a preference file may hold"),
               std::string::npos);
     // back under the limit, everything is written again
     for (std::size_t i = 1; store.hasKey("s" + std::to_string(i)); ++i) store.deleteKey("s" + std::to_string(i));

@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                     writeFile(at, "{");
                     fs::resize_file(at, PreferenceStore::kMaxFileBytes + 1);
                 },
-                "it is larger than the 8388608 bytes a preference file may hold"},
+                "it is larger than the 67108864 bytes a preference file may hold"},
         OddFile{"danglingLink", [](const fs::path& at) { fs::create_symlink(at.string() + ".gone", at); },
                 "it cannot be read (No such file or directory)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -293,15 +293,20 @@ TEST_F(PrefsRecovery, AFifoInPlaceOfTheBackupDoesNotHoldUpAGoodLoad) {
     EXPECT_TRUE(parsesAsProgress(backup()));  // replaced by a copy of the good file
 }
 
-TEST_F(PrefsRecovery, AFileOfExactlyTheLimitIsStillRead) {
-    saveProgress(dir());
-    std::string text = readFile(file());
-    text.append(PreferenceStore::kMaxFileBytes - text.size(), ' ');  // JSON allows trailing blanks
-    writeFile(file(), text);
-    LogCapture log;
-    PreferenceStore store(dir());
-    expectProgress(store);
-    EXPECT_EQ(log.errorCount(), 0);
+// The limit itself is allowed; a byte more is refused, and nothing of it is kept.
+TEST_F(PrefsRecovery, TheSizeLimitIsInclusive) {
+    writeFile(file(), "0123456789");
+    std::string out, reason;
+    EXPECT_TRUE(AtomicFile::readAll(file(), out, reason, 10)) << reason;
+    EXPECT_EQ(out, "0123456789");
+    EXPECT_FALSE(AtomicFile::readAll(file(), out, reason, 9));
+    EXPECT_EQ(reason, "it is larger than the 9 bytes a preference file may hold");
+    EXPECT_TRUE(out.empty());
+    // a file that tells no size up front (as those of /proc) still stops at the limit
+    if (fs::exists("/proc/self/status")) {
+        EXPECT_FALSE(AtomicFile::readAll("/proc/self/status", out, reason, 9));
+        EXPECT_EQ(reason, "it is larger than the 9 bytes a preference file may hold");
+    }
 }
 
 
