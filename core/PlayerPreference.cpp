@@ -28,24 +28,22 @@ int levelNoRule(int v) { return std::clamp(v, 0, kLevelCount - 1); }
 int droneRule(int v) { return PlayerPreference::validDrone(v) ? v : 0; }  // drone 0 is always owned
 int vibrationRule(int v) { return PlayerPreference::GetInt(PlayerPreference::GetBool(v)); }
 int droneLevelRule(int v) { return std::clamp(v, 0, kMaxDroneLevel); }
-float volumeRule(float db) { return std::isnan(db) ? keys::kVolume.fallback : std::clamp(db, kVolumeMinDb, kVolumeMaxDb); }
+float volumeRule(float db) {
+    return std::isnan(db) ? keys::kVolume.fallback : std::clamp(db, kVolumeMinDb, kVolumeMaxDb);
+}
 
+// A ranged int value, its rule and the range in words for the log line.
 struct IntRule {
     const keys::IntKey& key;
     int (*rule)(int);
     const char* range;
 };
-const IntRule kIntRules[] = {
-    {keys::kLevelCleared, levelClearedRule, "outside 0 to 50"},
-    {keys::kLevelNo, levelNoRule, "outside 0 to 49"},
-    {keys::kSelectedDrone, droneRule, "outside the drones 0 to 11"},
-    {keys::kVibration, vibrationRule, "neither 0 (off) nor 1 (on)"},
-};
-const IntRule& ruleOf(const keys::IntKey& key) {
-    for (const IntRule& r : kIntRules)
-        if (&r.key == &key) return r;
-    return kIntRules[0];  // unreachable: every caller names a ruled key
-}
+static_assert(kLevelCount == 50 && kDroneCount == 12, "the ranges below are written out in words");
+const IntRule kLevelClearedRule{keys::kLevelCleared, levelClearedRule, "outside 0 to 50"};
+const IntRule kLevelNoRule{keys::kLevelNo, levelNoRule, "outside 0 to 49"};
+const IntRule kSelectedDroneRule{keys::kSelectedDrone, droneRule, "outside the drones 0 to 11"};
+const IntRule kVibrationRule{keys::kVibration, vibrationRule, "neither 0 (off) nor 1 (on)"};
+const IntRule* const kIntRules[] = {&kLevelClearedRule, &kLevelNoRule, &kSelectedDroneRule, &kVibrationRule};
 
 std::string numberText(float v) {
     std::ostringstream out;
@@ -58,13 +56,12 @@ void reportKept(const std::string& name, const std::string& was, const std::stri
 }
 
 // Stores a ruled value, warning when the rule had to change what the caller asked for.
-void writeRuled(const keys::IntKey& key, int value) {
-    const IntRule& r = ruleOf(key);
+void writeRuled(const IntRule& r, int value) {
     const int kept = r.rule(value);
     if (kept != value)
-        engine::logWarning("\"" + std::string(key.name) + "\" cannot be " + std::to_string(value) + ", " + r.range +
+        engine::logWarning("\"" + std::string(r.key.name) + "\" cannot be " + std::to_string(value) + ", " + r.range +
                            "; storing " + std::to_string(kept));
-    PlayerPreference::writeInt(key, kept);
+    PlayerPreference::writeInt(r.key, kept);
 }
 
 template <class T, std::size_t N>
@@ -155,13 +152,13 @@ void PlayerPreference::Coin(int value) { writeInt(keys::kCoin, value); }
 int PlayerPreference::Gem() { return readInt(keys::kGem); }
 void PlayerPreference::Gem(int value) { writeInt(keys::kGem, value); }
 int PlayerPreference::selectedDrone() { return droneRule(readInt(keys::kSelectedDrone)); }
-void PlayerPreference::selectedDrone(int value) { writeRuled(keys::kSelectedDrone, value); }
+void PlayerPreference::selectedDrone(int value) { writeRuled(kSelectedDroneRule, value); }
 int PlayerPreference::levelCleared() { return levelClearedRule(readInt(keys::kLevelCleared)); }
-void PlayerPreference::levelCleared(int value) { writeRuled(keys::kLevelCleared, value); }
+void PlayerPreference::levelCleared(int value) { writeRuled(kLevelClearedRule, value); }
 int PlayerPreference::levelNo() { return levelNoRule(readInt(keys::kLevelNo)); }
-void PlayerPreference::levelNo(int value) { writeRuled(keys::kLevelNo, value); }
+void PlayerPreference::levelNo(int value) { writeRuled(kLevelNoRule, value); }
 int PlayerPreference::vibration() { return vibrationRule(readInt(keys::kVibration)); }
-void PlayerPreference::vibration(int value) { writeRuled(keys::kVibration, value); }
+void PlayerPreference::vibration(int value) { writeRuled(kVibrationRule, value); }
 float PlayerPreference::volume() { return volumeRule(readFloat(keys::kVolume)); }
 void PlayerPreference::volume(float value) {
     const float kept = volumeRule(value);
@@ -192,13 +189,13 @@ void PlayerPreference::LoadData() {
 
 void PlayerPreference::keepInRange(engine::PreferenceStore& s) {
     // A missing key reads as its default, which is always inside the range.
-    for (const IntRule& r : kIntRules) {
-        if (!s.hasKey(r.key.name)) continue;
-        const int stored = s.getInt(r.key.name, r.key.fallback);
-        const int kept = r.rule(stored);
+    for (const IntRule* r : kIntRules) {
+        if (!s.hasKey(r->key.name)) continue;
+        const int stored = s.getInt(r->key.name, r->key.fallback);
+        const int kept = r->rule(stored);
         if (kept == stored) continue;
-        reportKept(r.key.name, std::to_string(stored), r.range, std::to_string(kept));
-        s.setInt(r.key.name, kept);
+        reportKept(r->key.name, std::to_string(stored), r->range, std::to_string(kept));
+        s.setInt(r->key.name, kept);
     }
     const int drone = s.getInt(keys::kSelectedDrone.name, keys::kSelectedDrone.fallback);
     if (purchasedDrones[static_cast<std::size_t>(drone)] != 1) {
@@ -229,13 +226,14 @@ void PlayerPreference::keepInRange(engine::PreferenceStore& s) {
 engine::PreferenceStore::KeyTypes PlayerPreference::keyTypes() {
     using Type = engine::PreferenceStore::ValueType;
     engine::PreferenceStore::KeyTypes types;
-    for (const keys::IntKey* k :
-         {&keys::kCoin, &keys::kGem, &keys::kSelectedDrone, &keys::kLevelCleared, &keys::kLevelNo, &keys::kVibration,
-          &keys::kTutorialLevel, &keys::kFirstTime, &keys::kIsFirstTimeConscent, &keys::kModeTimerStarted,
-          &keys::kFirstGO, &keys::kTotalKills, &keys::kTotalWavesFaced, &keys::kPlayerImage, &keys::kPattyPower,
-          &keys::kMayyoPower, &keys::kBurgerPower, &keys::kDronePurchased, &keys::kCoinPowerPurchased,
-          &keys::kStoreCoins, &keys::kStoreGems, &keys::kNewbie, &keys::kCurrentLevel, &keys::kUnlockedLevels,
-          &keys::kNewLevelReward, &keys::kMyRewardKey, &keys::kLastReward, &keys::kDebugTime})
+    static const keys::IntKey* const kInts[] = {
+        &keys::kCoin, &keys::kGem, &keys::kSelectedDrone, &keys::kLevelCleared, &keys::kLevelNo, &keys::kVibration,
+        &keys::kTutorialLevel, &keys::kFirstTime, &keys::kIsFirstTimeConscent, &keys::kModeTimerStarted,
+        &keys::kFirstGO, &keys::kTotalKills, &keys::kTotalWavesFaced, &keys::kPlayerImage, &keys::kPattyPower,
+        &keys::kMayyoPower, &keys::kBurgerPower, &keys::kDronePurchased, &keys::kCoinPowerPurchased,
+        &keys::kStoreCoins, &keys::kStoreGems, &keys::kNewbie, &keys::kCurrentLevel, &keys::kUnlockedLevels,
+        &keys::kNewLevelReward, &keys::kMyRewardKey, &keys::kLastReward, &keys::kDebugTime};
+    for (const keys::IntKey* k : kInts)
         types.emplace(k->name, Type::Int);
     types.emplace(keys::kVolume.name, Type::Float);
     for (const keys::StringKey* k :

@@ -186,7 +186,8 @@ void PreferenceStore::load() {
     if (fs::exists(fs::symlink_status(backup, ec))) spare = readCandidate(backup, types_);
     std::string spareText;
     if (spare.state == Candidate::State::Damaged)
-        spareText = "the backup " + backup.string() + " is unusable too: " + spare.reason + "; " + asideText(spare) + "; ";
+        spareText =
+            "the backup " + backup.string() + " is unusable too: " + spare.reason + "; " + asideText(spare) + "; ";
     else if (spare.state == Candidate::State::Partial)
         spareText = "the backup " + backup.string() + " has " + countText(spare.dropped.size(), "unusable value") +
                     " too; " + asideText(spare) + "; ";
@@ -205,7 +206,7 @@ void PreferenceStore::load() {
         }
         for (const auto& [key, value] : recovered) values_.insert_or_assign(key, value);
         logError("Preference file " + file.string() + " has " + countText(main.dropped.size(), "unusable value") +
-                 "; " + asideText(main) + "; " + spareText + "the other " + countText(kept, "value") + " are kept");
+                 "; " + asideText(main) + "; " + spareText + "keeping its other " + countText(kept, "value"));
         reportDropped(file, main.dropped, recovered);
         dirty_ = true;
         flush();

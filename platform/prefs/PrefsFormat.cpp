@@ -291,7 +291,9 @@ bool isJsonNumber(std::string_view t) {
 // a later parse error names it, unchanged. Text inside strings is left alone.
 std::string tameHugeNumbers(std::string_view text) {
     std::string out(text);
-    const auto numberChar = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
+    const auto numberChar = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
     bool inString = false;
     for (std::size_t i = 0; i < out.size();) {
         const char c = out[i];
@@ -315,7 +317,8 @@ std::string tameHugeNumbers(std::string_view text) {
         const std::string token = out.substr(i, end - i);
         if (isJsonNumber(token) && std::isinf(std::strtod(token.c_str(), nullptr))) {
             const std::string big = token[0] == '-' ? "-1e300" : "1e300";
-            if (big.size() <= token.size()) out.replace(i, token.size(), big + std::string(token.size() - big.size(), ' '));
+            if (big.size() <= token.size())
+                out.replace(i, token.size(), big + std::string(token.size() - big.size(), ' '));
         }
         i = end;
     }

@@ -67,7 +67,8 @@ class PrefsFormatDrops : public ::testing::TestWithParam<Drop> {};
 
 // An entry that cannot be used is left out with why; its neighbours are read as usual.
 TEST_P(PrefsFormatDrops, OnlyTheValueItCannotUse) {
-    const auto parsed = PrefsFormat::read(doc(R"("@before":{"int":7},"a":)" + GetParam().entry + R"(,"z":{"string":"kept"})"));
+    const auto parsed =
+        PrefsFormat::read(doc(R"("@before":{"int":7},"a":)" + GetParam().entry + R"(,"z":{"string":"kept"})"));
     ASSERT_TRUE(parsed.ok) << parsed.reason;
     EXPECT_EQ(parsed.values, (PrefsFormat::Values{{"@before", std::int32_t{7}}, {"z", std::string("kept")}}));
     ASSERT_EQ(parsed.dropped.size(), 1u);
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         Drop{"noType", "{}", "is malformed (no type)"},
         Drop{"twoTypes", R"({"int":1,"float":1.0})", "is malformed (two types)"},
         Drop{"unknownField", R"({"int":1,"note":"x"})", "is malformed (an unknown field)"},
-        Drop{"bitsOnAFiniteFloat", R"({"float":1.5,"bits":"3fc00000"})", "is malformed (bits on a float that is not NaN)"},
+        Drop{"bitsOnAFiniteFloat", R"({"float":1.5,"bits":"3fc00000"})",
+             "is malformed (bits on a float that is not NaN)"},
         Drop{"bitsThatAreNotNan", R"({"float":"nan","bits":"3fc00000"})", "is malformed (its bits are not a NaN)"},
         Drop{"bitsNotHex", R"({"float":"nan","bits":"7fc0000g"})", "is malformed (its bits are not 32-bit hex)"},
         Drop{"bitsTooLong", R"({"float":"nan","bits":"17fc000000"})", "is malformed (its bits are not 32-bit hex)"},

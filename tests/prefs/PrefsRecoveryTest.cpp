@@ -139,7 +139,7 @@ TEST_P(DamagedValue, IsTakenFromTheBackupAndTheRestOfTheFileIsKept) {
     const auto errors = log.lines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "Preference file " + file().string() + " has 1 unusable value; kept it as " +
-                             aside(1).string() + "; the other 3 values are kept");
+                             aside(1).string() + "; keeping its other 3 values");
     EXPECT_EQ(errors[1], "Preference \"coins\" in " + file().string() + " " + GetParam().reason +
                              "; using the backup's value");
 
@@ -179,7 +179,7 @@ TEST_F(PrefsRecovery, ABadValueWithNoBackupFallsToItsDefaultAndTheRestIsKept) {
     EXPECT_EQ(store.getString("PlayerName"), "Ada");
     const auto errors = log.lines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("the other 3 values are kept"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("; keeping its other 3 values"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[1], "Preference \"coins\" in " + file().string() + " is out of range (99999999999); using the default");
     EXPECT_TRUE(fs::exists(aside(1)));
     EXPECT_EQ(engine::PrefsFormat::read(readFile(backup())).values.size(), 3u);
