@@ -151,26 +151,31 @@ const char* kindOf(mode_t mode) {
 bool AtomicFile::readAll(const std::filesystem::path& file, std::string& out, std::string& reason,
                          std::size_t maxBytes) {
     out.clear();
-    // Non-blocking, so a FIFO with no writer cannot hang the open; plain files ignore it.
+    const std::string limit = "it is larger than the " + std::to_string(maxBytes) + " bytes a preference file may hold";
+    // Empty when the file may be read.
+    const auto refusal = [&](const struct stat& info) -> std::string {
+        if (!S_ISREG(info.st_mode)) return std::string("it is not a regular file (") + kindOf(info.st_mode) + ")";
+        if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return limit;
+        return {};
+    };
+    const auto cannot = [&] { return std::string("it cannot be read (") + std::strerror(errno) + ")"; };
+
+    // Anything but a plain file is turned down before it is even opened (opening a device
+    // can do things of its own); the check after opening covers a swap in between.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !(reason = refusal(info)).empty()) return false;
+    // Non-blocking, so a FIFO swapped in cannot hang the open; plain files ignore it.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+        reason = cannot();
         return false;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+        reason = cannot();
         ::close(fd);
         return false;
     }
-    const std::string limit = "it is larger than the " + std::to_string(maxBytes) + " bytes a preference file may hold";
-    if (!S_ISREG(info.st_mode)) {
-        reason = std::string("it is not a regular file (") + kindOf(info.st_mode) + ")";
-        ::close(fd);
-        return false;
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        reason = limit;
+    if (!(reason = refusal(info)).empty()) {
         ::close(fd);
         return false;
     }
@@ -180,7 +185,7 @@ bool AtomicFile::readAll(const std::filesystem::path& file, std::string& out, st
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+            reason = cannot();
             ::close(fd);
             return false;
         }
