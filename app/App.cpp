@@ -56,8 +56,9 @@ void preparePrefs(engine::Runtime& runtime, const Options& options) {
         runtime.setPrefs(std::make_unique<engine::PreferenceStore>());
         return;
     }
-    // The store creates the folder and reports, once, when it cannot.
-    runtime.setPrefs(std::make_unique<engine::PreferenceStore>(folder));
+    // The store creates the folder and reports, once, when it cannot; it checks each known
+    // key holds its own type.
+    runtime.setPrefs(std::make_unique<engine::PreferenceStore>(folder, PlayerPreference::keyTypes()));
 }
 
 // Resident memory of this process in MB (VmRSS), or -1 where /proc is missing.

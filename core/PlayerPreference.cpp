@@ -1,7 +1,11 @@
 #include "core/PlayerPreference.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <sstream>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -15,6 +19,50 @@ namespace {
 constexpr std::array<std::array<int, 2>, 5> kDroneStats{{{50, 2}, {60, 4}, {70, 6}, {80, 8}, {90, 10}}};
 // Level 0 is paid in coins, the later ones in gems (the hangar decides the currency).
 constexpr std::array<int, 4> kUpgradePrice{1000, 3, 4, 5};
+
+static_assert(kDroneStats.size() == kMaxDroneLevel + 1, "one stats row per upgrade level");
+
+// The rule of each ranged value: the nearest value inside the range.
+int levelClearedRule(int v) { return std::clamp(v, 0, kLevelCount); }
+int levelNoRule(int v) { return std::clamp(v, 0, kLevelCount - 1); }
+int droneRule(int v) { return PlayerPreference::validDrone(v) ? v : 0; }  // drone 0 is always owned
+int vibrationRule(int v) { return PlayerPreference::GetInt(PlayerPreference::GetBool(v)); }
+int droneLevelRule(int v) { return std::clamp(v, 0, kMaxDroneLevel); }
+float volumeRule(float db) {
+    return std::isnan(db) ? keys::kVolume.fallback : std::clamp(db, kVolumeMinDb, kVolumeMaxDb);
+}
+
+// A ranged int value, its rule and the range in words for the log line.
+struct IntRule {
+    const keys::IntKey& key;
+    int (*rule)(int);
+    const char* range;
+};
+static_assert(kLevelCount == 50 && kDroneCount == 12, "the ranges below are written out in words");
+const IntRule kLevelClearedRule{keys::kLevelCleared, levelClearedRule, "outside 0 to 50"};
+const IntRule kLevelNoRule{keys::kLevelNo, levelNoRule, "outside 0 to 49"};
+const IntRule kSelectedDroneRule{keys::kSelectedDrone, droneRule, "outside the drones 0 to 11"};
+const IntRule kVibrationRule{keys::kVibration, vibrationRule, "neither 0 (off) nor 1 (on)"};
+const IntRule* const kIntRules[] = {&kLevelClearedRule, &kLevelNoRule, &kSelectedDroneRule, &kVibrationRule};
+
+std::string numberText(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+void reportKept(const std::string& name, const std::string& was, const std::string& why, const std::string& now) {
+    engine::logWarning("\"" + name + "\" was " + was + ", " + why + "; now " + now);
+}
+
+// Stores a ruled value, warning when the rule had to change what the caller asked for.
+void writeRuled(const IntRule& r, int value) {
+    const int kept = r.rule(value);
+    if (kept != value)
+        engine::logWarning("\"" + std::string(r.key.name) + "\" cannot be " + std::to_string(value) + ", " + r.range +
+                           "; storing " + std::to_string(kept));
+    PlayerPreference::writeInt(r.key, kept);
+}
 
 template <class T, std::size_t N>
 void loadRow(engine::PreferenceStore& store, std::array<T, N>& row, const keys::IntRow& key) {
@@ -103,16 +151,22 @@ int PlayerPreference::Coin() { return readInt(keys::kCoin); }
 void PlayerPreference::Coin(int value) { writeInt(keys::kCoin, value); }
 int PlayerPreference::Gem() { return readInt(keys::kGem); }
 void PlayerPreference::Gem(int value) { writeInt(keys::kGem, value); }
-int PlayerPreference::selectedDrone() { return readInt(keys::kSelectedDrone); }
-void PlayerPreference::selectedDrone(int value) { writeInt(keys::kSelectedDrone, value); }
-int PlayerPreference::levelCleared() { return readInt(keys::kLevelCleared); }
-void PlayerPreference::levelCleared(int value) { writeInt(keys::kLevelCleared, value); }
-int PlayerPreference::levelNo() { return readInt(keys::kLevelNo); }
-void PlayerPreference::levelNo(int value) { writeInt(keys::kLevelNo, value); }
-int PlayerPreference::vibration() { return readInt(keys::kVibration); }
-void PlayerPreference::vibration(int value) { writeInt(keys::kVibration, value); }
-float PlayerPreference::volume() { return readFloat(keys::kVolume); }
-void PlayerPreference::volume(float value) { writeFloat(keys::kVolume, value); }
+int PlayerPreference::selectedDrone() { return droneRule(readInt(keys::kSelectedDrone)); }
+void PlayerPreference::selectedDrone(int value) { writeRuled(kSelectedDroneRule, value); }
+int PlayerPreference::levelCleared() { return levelClearedRule(readInt(keys::kLevelCleared)); }
+void PlayerPreference::levelCleared(int value) { writeRuled(kLevelClearedRule, value); }
+int PlayerPreference::levelNo() { return levelNoRule(readInt(keys::kLevelNo)); }
+void PlayerPreference::levelNo(int value) { writeRuled(kLevelNoRule, value); }
+int PlayerPreference::vibration() { return vibrationRule(readInt(keys::kVibration)); }
+void PlayerPreference::vibration(int value) { writeRuled(kVibrationRule, value); }
+float PlayerPreference::volume() { return volumeRule(readFloat(keys::kVolume)); }
+void PlayerPreference::volume(float value) {
+    const float kept = volumeRule(value);
+    if (std::bit_cast<std::uint32_t>(kept) != std::bit_cast<std::uint32_t>(value))
+        engine::logWarning("\"volume\" cannot be " + numberText(value) + " dB, outside " + numberText(kVolumeMinDb) +
+                           " to " + numberText(kVolumeMaxDb) + " dB; storing " + numberText(kept));
+    writeFloat(keys::kVolume, kept);
+}
 
 // ------------------------------------------------------------ the rows
 
@@ -139,6 +193,74 @@ void PlayerPreference::LoadData() {
                            std::to_string(kMaxStars) + "; " + std::to_string(kept) + " is used.");
         stars = kept;
     }
+    keepInRange(*s);
+}
+
+void PlayerPreference::keepInRange(engine::PreferenceStore& s) {
+    // A missing key reads as its default, which is always inside the range.
+    for (const IntRule* r : kIntRules) {
+        if (!s.hasKey(r->key.name)) continue;
+        const int stored = s.getInt(r->key.name, r->key.fallback);
+        const int kept = r->rule(stored);
+        if (kept == stored) continue;
+        reportKept(r->key.name, std::to_string(stored), r->range, std::to_string(kept));
+        s.setInt(r->key.name, kept);
+    }
+    const int drone = s.getInt(keys::kSelectedDrone.name, keys::kSelectedDrone.fallback);
+    if (purchasedDrones[static_cast<std::size_t>(drone)] != 1) {
+        reportKept(keys::kSelectedDrone.name, std::to_string(drone), "a drone not owned", "0");
+        s.setInt(keys::kSelectedDrone.name, 0);
+    }
+    if (s.hasKey(keys::kVolume.name)) {
+        const float stored = s.getFloat(keys::kVolume.name, keys::kVolume.fallback);
+        const float kept = volumeRule(stored);
+        if (std::bit_cast<std::uint32_t>(kept) != std::bit_cast<std::uint32_t>(stored)) {
+            reportKept(keys::kVolume.name, numberText(stored) + " dB",
+                       "outside " + numberText(kVolumeMinDb) + " to " + numberText(kVolumeMaxDb) + " dB",
+                       numberText(kept) + " dB");
+            s.setFloat(keys::kVolume.name, kept);
+        }
+    }
+    for (int i = 0; i < kDroneCount; ++i) {
+        int& level = dronesLevel[static_cast<std::size_t>(i)];
+        const int kept = droneLevelRule(level);
+        if (kept == level) continue;
+        const std::string key = keys::at(keys::kDroneLevelRow, i);
+        reportKept(key, std::to_string(level), "outside 0 to " + std::to_string(kMaxDroneLevel), std::to_string(kept));
+        level = kept;
+        s.setInt(key, kept);
+    }
+}
+
+engine::PreferenceStore::KeyTypes PlayerPreference::keyTypes() {
+    using Type = engine::PreferenceStore::ValueType;
+    engine::PreferenceStore::KeyTypes types;
+    static const keys::IntKey* const kInts[] = {
+        &keys::kCoin, &keys::kGem, &keys::kSelectedDrone, &keys::kLevelCleared, &keys::kLevelNo, &keys::kVibration,
+        &keys::kTutorialLevel, &keys::kFirstTime, &keys::kIsFirstTimeConscent, &keys::kModeTimerStarted,
+        &keys::kFirstGO, &keys::kTotalKills, &keys::kTotalWavesFaced, &keys::kPlayerImage, &keys::kPattyPower,
+        &keys::kMayyoPower, &keys::kBurgerPower, &keys::kDronePurchased, &keys::kCoinPowerPurchased,
+        &keys::kStoreCoins, &keys::kStoreGems, &keys::kNewbie, &keys::kCurrentLevel, &keys::kUnlockedLevels,
+        &keys::kNewLevelReward, &keys::kMyRewardKey, &keys::kLastReward, &keys::kDebugTime};
+    for (const keys::IntKey* k : kInts)
+        types.emplace(k->name, Type::Int);
+    types.emplace(keys::kVolume.name, Type::Float);
+    for (const keys::StringKey* k :
+         {&keys::kPlayerRank, &keys::kCurrentPlanet, &keys::kPlayerName, &keys::kLastRewardTime})
+        types.emplace(k->name, Type::String);
+    const auto row = [&types](const auto& prefix, int count, Type type) {
+        for (int i = 0; i < count; ++i) types.emplace(keys::at(prefix, i), type);
+    };
+    row(keys::kPowerUpRow, kBoostCount, Type::Int);
+    row(keys::kBestScoreRow, kLevelCount, Type::Int);
+    row(keys::kBestTimeRow, kLevelCount, Type::Float);
+    row(keys::kStarsRow, kLevelCount, Type::Int);
+    row(keys::kPurchasedDroneRow, kDroneCount, Type::Int);
+    row(keys::kAdsWatchedForDronesRow, kDroneCount, Type::Int);
+    row(keys::kAdsWatchedForPowersRow, kPowerItemCount, Type::Int);
+    row(keys::kDroneLevelRow, kDroneCount, Type::Int);
+    row(keys::kBestStarsRow, kLevelCount, Type::Int);
+    return types;
 }
 
 void PlayerPreference::SaveData() {

@@ -10,10 +10,10 @@
 
 #include "core/PrefsKeys.h"
 #include "platform/engine/Ref.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace engine {
 class SceneObject;
-class PreferenceStore;
 }  // namespace engine
 
 namespace nebula {
@@ -39,6 +39,10 @@ public:
     static inline bool isFirstTimeRewards = false;
 
     // Persisted values: each get reads its key (with the key's default), each set writes it.
+    // Each keeps its range, whatever the store holds: "levelCleared" 0 to 50, "levelNo" 0 to
+    // 49, "selectedDrone" a drone number (0 when it is none), "vibration" 0 or 1 (any other
+    // number reads as on), "volume" kVolumeMinDb to kVolumeMaxDb (NaN reads as the default).
+    // A set outside the range stores the nearest value in it, with one warning line.
     static int Coin();
     static void Coin(int value);
     static int Gem();
@@ -54,7 +58,9 @@ public:
     static float volume();
     static void volume(float value);
 
-    // Fills every cached row from the store; drone 0 is always owned.
+    // Fills every cached row from the store; drone 0 is always owned. A stored value outside
+    // its range (the values above, drone upgrade levels 0 to kMaxDroneLevel, a selected drone
+    // that is not owned) is put back in it, in the store too, with one warning line each.
     static void LoadData();
     // Writes every cached row back (247 keys); the store writes them out in its own time.
     static void SaveData();
@@ -71,6 +77,14 @@ public:
     static void AddGems(int delta) { Gem(SaturatingAdd(Gem(), delta)); }
     // Adds to any int key of the key table (a counter such as "TotalKills").
     static void AddInt(const keys::IntKey& key, int delta) { writeInt(key, SaturatingAdd(readInt(key), delta)); }
+    // Adds to an element of a row (a boost stock); out of range changes nothing and returns false.
+    template <std::size_t N>
+    static bool AddAt(std::array<int, N>& row, int index, int delta) {
+        int* slot = at(row, index);
+        if (!slot) return false;
+        *slot = SaturatingAdd(*slot, delta);
+        return true;
+    }
 
     static bool GetBool(int num) { return num != 0; }
     static int GetInt(bool num) { return num ? 1 : 0; }
@@ -126,12 +140,16 @@ public:
     static bool flush();
     // The current runtime's store, or nullptr (with one error line) when no runtime runs.
     static engine::PreferenceStore* store();
+    // The type every key of the key table holds, for the store to check when it loads a file.
+    static engine::PreferenceStore::KeyTypes keyTypes();
 
     // Back to the values the process starts with (tests share these statics).
     static void ResetForTests();
 
 private:
     static void reportOutOfRange(const void* row, int index);
+    // Puts every stored value that has a range back in it; one warning line per change.
+    static void keepInRange(engine::PreferenceStore& store);
 };
 
 }  // namespace nebula

@@ -13,6 +13,12 @@ inline constexpr int kPowerItemCount = 8;
 inline constexpr int kBoostCount = 3;
 // A level earns at most three stars.
 inline constexpr int kMaxStars = 3;
+// Upgrade levels of a drone run from 0 to this.
+inline constexpr int kMaxDroneLevel = 4;
+// The master volume's range in decibels, as the pause slider offers it; 0 dB is the mixer's
+// full level. The stored "volume" is kept inside it.
+inline constexpr float kVolumeMinDb = -40;
+inline constexpr float kVolumeMaxDb = 0;
 
 namespace keys {
 

@@ -93,8 +93,7 @@ void Enemy::GetDamage(int damage) {
     if (isBoss) UpdateHealthBar();
     if (health <= 0) {
         Destruction();
-        const int kills = PlayerPreference::readInt(keys::kTotalKills);
-        PlayerPreference::writeInt(keys::kTotalKills, kills + 1);
+        PlayerPreference::AddInt(keys::kTotalKills, 1);
         return;
     }
     if (hitEffect) runtime().instantiate(hitEffect, transform().position(), 0, &object());

@@ -424,8 +424,8 @@ void LevelManager::LevelWin_Failed(bool isWon) {
     }
     if (isWon) {
         if (levelNo >= PlayerPreference::levelCleared()) {
-            PlayerPreference::Coin(PlayerPreference::Coin() + levelRewardsCoins);
-            PlayerPreference::Gem(PlayerPreference::Gem() + levelRewardsGems);
+            PlayerPreference::AddCoins(levelRewardsCoins);
+            PlayerPreference::AddGems(levelRewardsGems);
         }
         if (gameManager) gameManager->levelWin = true;
     } else {
@@ -533,7 +533,7 @@ void LevelManager::UpdateBulletCountUI(int count) {
 }
 
 void LevelManager::Vibration() {
-    if (PlayerPreference::vibration() == 1) engine::Vibrator::of(runtime()).vibrate();
+    if (PlayerPreference::GetBool(PlayerPreference::vibration())) engine::Vibrator::of(runtime()).vibrate();
 }
 
 void LevelManager::EndTutorial() {

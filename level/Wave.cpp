@@ -38,8 +38,7 @@ void Wave::onCreate() {
     } else {
         SelectValidSrptes(planet);
     }
-    const int faced = PlayerPreference::readInt(keys::kTotalWavesFaced);
-    PlayerPreference::writeInt(keys::kTotalWavesFaced, faced + 1);
+    PlayerPreference::AddInt(keys::kTotalWavesFaced, 1);
 }
 
 void Wave::onStart() {

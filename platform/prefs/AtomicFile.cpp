@@ -1,6 +1,7 @@
 #include "platform/prefs/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -134,23 +135,68 @@ std::filesystem::path AtomicFile::moveAside(const std::filesystem::path& file, c
     return {};
 }
 
-bool AtomicFile::readAll(const std::filesystem::path& file, std::string& out, std::string& reason) {
+namespace {
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+}  // namespace
+
+bool AtomicFile::readAll(const std::filesystem::path& file, std::string& out, std::string& reason,
+                         std::size_t maxBytes) {
     out.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string limit = "it is larger than the " + std::to_string(maxBytes) + " bytes a preference file may hold";
+    // Empty when the file may be read.
+    const auto refusal = [&](const struct stat& info) -> std::string {
+        if (!S_ISREG(info.st_mode)) return std::string("it is not a regular file (") + kindOf(info.st_mode) + ")";
+        if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return limit;
+        return {};
+    };
+    const auto cannot = [&] { return std::string("it cannot be read (") + std::strerror(errno) + ")"; };
+
+    // Anything but a plain file is turned down before it is even opened (opening a device
+    // can do things of its own); the check after opening covers a swap in between.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !(reason = refusal(info)).empty()) return false;
+    // Non-blocking, so a FIFO swapped in cannot hang the open; plain files ignore it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        reason = cannot();
         return false;
     }
+    if (::fstat(fd, &info) != 0) {
+        reason = cannot();
+        ::close(fd);
+        return false;
+    }
+    if (!(reason = refusal(info)).empty()) {
+        ::close(fd);
+        return false;
+    }
+    out.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            reason = std::strerror(errno);
+            reason = cannot();
             ::close(fd);
             return false;
         }
         if (n == 0) break;
+        // The size said above may be stale: a file still growing stops at the limit too.
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            reason = limit;
+            out.clear();
+            ::close(fd);
+            return false;
+        }
         out.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file replacement that a crash or a full disk can never leave half written.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -34,8 +35,11 @@ public:
     // already there. Returns the new path, or empty when the file could not be moved.
     static std::filesystem::path moveAside(const std::filesystem::path& file, const std::string& suffix);
 
-    // Reads a whole file. False with errno-style reason when it cannot be read.
-    static bool readAll(const std::filesystem::path& file, std::string& out, std::string& reason);
+    // Reads a whole regular file of at most maxBytes (following links). Anything else, a
+    // folder, a device, a FIFO or a larger file, is refused without reading or waiting on it.
+    // False with the reason ("it is not a regular file (a folder)") when it cannot be read.
+    static bool readAll(const std::filesystem::path& file, std::string& out, std::string& reason,
+                        std::size_t maxBytes);
 
     static std::filesystem::path tempPathFor(const std::filesystem::path& target);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/AtomicFile.h"
@@ -22,31 +23,59 @@ constexpr const char* kAsideSuffix = ".corrupt-";
 
 // What one candidate file (the store or its backup) turned out to be.
 struct Candidate {
-    enum class State { Missing, Good, Damaged } state = State::Missing;
+    // Partial: readable, but some values could not be used and were left out.
+    enum class State { Missing, Good, Partial, Damaged } state = State::Missing;
     std::string bytes;
     PrefsFormat::Values values;
-    std::string reason;  // why it is damaged
-    fs::path aside;      // where a damaged file was moved; empty when it could not be moved
+    std::vector<PrefsFormat::Dropped> dropped;  // Partial: the values left out
+    std::string reason;                         // Damaged: why nothing in it can be used
+    fs::path aside;  // where a damaged file was moved; empty when it could not be moved
+
+    bool usable() const { return state == State::Good || state == State::Partial; }
 };
 
-// Reads and parses one file; a damaged one is moved aside at once so nothing overwrites it.
-Candidate readCandidate(const fs::path& file) {
+const char* typeName(std::size_t index) {
+    static const char* const names[] = {"an int", "a float", "a string"};
+    return index < 3 ? names[index] : "a value";
+}
+
+// Values of another type than their key's are of no use to the reader: left out like the rest.
+void dropMistyped(Candidate& c, const PreferenceStore::KeyTypes& types) {
+    for (auto it = c.values.begin(); it != c.values.end();) {
+        const auto type = types.find(it->first);
+        const std::size_t want = type == types.end() ? it->second.index() : static_cast<std::size_t>(type->second);
+        if (it->second.index() == want) {
+            ++it;
+            continue;
+        }
+        c.dropped.push_back({it->first, std::string("has the wrong type (") + typeName(it->second.index()) + ", not " +
+                                            typeName(want) + ")"});
+        it = c.values.erase(it);
+    }
+}
+
+// Reads and parses one file; a damaged one, or one with values left out, is moved aside at
+// once so nothing overwrites it.
+Candidate readCandidate(const fs::path& file, const PreferenceStore::KeyTypes& types) {
     Candidate c;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file, ec))) return c;
     std::string readError;
-    if (AtomicFile::readAll(file, c.bytes, readError)) {
+    if (AtomicFile::readAll(file, c.bytes, readError, PreferenceStore::kMaxFileBytes)) {
         auto parsed = PrefsFormat::read(c.bytes);
         if (parsed.ok) {
-            c.state = Candidate::State::Good;
             c.values = std::move(parsed.values);
-            return c;
+            c.dropped = std::move(parsed.dropped);
+            dropMistyped(c, types);
+            c.state = c.dropped.empty() ? Candidate::State::Good : Candidate::State::Partial;
+            if (c.state == Candidate::State::Good) return c;
+        } else {
+            c.reason = parsed.reason;
         }
-        c.reason = parsed.reason;
     } else {
-        c.reason = "it cannot be read (" + readError + ")";
+        c.reason = readError;
     }
-    c.state = Candidate::State::Damaged;
+    if (c.state != Candidate::State::Partial) c.state = Candidate::State::Damaged;
     c.aside = AtomicFile::moveAside(file, kAsideSuffix);
     return c;
 }
@@ -54,6 +83,25 @@ Candidate readCandidate(const fs::path& file) {
 std::string asideText(const Candidate& c) {
     return c.aside.empty() ? "it could not be moved aside, so it is left untouched"
                            : "kept it as " + c.aside.string();
+}
+
+std::string countText(std::size_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// One line per value left out of `file` and where its value now comes from; a file with
+// very many gets a line for the first few and one for the rest.
+void reportDropped(const fs::path& file, const std::vector<PrefsFormat::Dropped>& dropped,
+                   const std::map<std::string, PreferenceStore::Value>& recovered) {
+    constexpr std::size_t kShown = 20;
+    for (std::size_t i = 0; i < dropped.size() && i < kShown; ++i) {
+        const auto& d = dropped[i];
+        const char* from = recovered.count(d.key) ? "using the backup's value" : "using the default";
+        logError("Preference " + PrefsFormat::keyForLog(d.key) + " in " + file.string() + " " + d.reason + "; " + from);
+    }
+    if (dropped.size() > kShown)
+        logError("... and " + countText(dropped.size() - kShown, "more unusable value") + " in " + file.string() +
+                 ", each left to its default or the backup");
 }
 
 template <typename T>
@@ -70,7 +118,8 @@ bool holds(const std::map<std::string, PreferenceStore::Value>& values, const st
 
 PreferenceStore::PreferenceStore() = default;
 
-PreferenceStore::PreferenceStore(std::filesystem::path folder) : folder_(std::move(folder)) {
+PreferenceStore::PreferenceStore(std::filesystem::path folder, KeyTypes types)
+    : folder_(std::move(folder)), types_(std::move(types)) {
     if (!folder_.empty()) load();
 }
 
@@ -117,12 +166,12 @@ void PreferenceStore::load() {
     const fs::path backup = backupPath();
     fs::remove(AtomicFile::tempPathFor(file), ec);
     fs::remove(AtomicFile::tempPathFor(backup), ec);
-    Candidate main = readCandidate(file);
+    Candidate main = readCandidate(file, types_);
     if (main.state == Candidate::State::Good) {
         values_ = std::move(main.values);
         // Refresh the backup only from a file that parsed cleanly.
         std::string old, ignored;
-        if (!AtomicFile::readAll(backup, old, ignored) || old != main.bytes) {
+        if (!AtomicFile::readAll(backup, old, ignored, kMaxFileBytes) || old != main.bytes) {
             const auto result = AtomicFile::replace(backup, main.bytes);
             if (!result.ok) {
                 backupFailureReported_ = true;
@@ -134,25 +183,48 @@ void PreferenceStore::load() {
     }
 
     Candidate spare;
-    if (fs::exists(fs::symlink_status(backup, ec))) spare = readCandidate(backup);
-    const bool recovered = spare.state == Candidate::State::Good;
+    if (fs::exists(fs::symlink_status(backup, ec))) spare = readCandidate(backup, types_);
+    std::string spareText;
+    if (spare.state == Candidate::State::Damaged)
+        spareText =
+            "the backup " + backup.string() + " is unusable too: " + spare.reason + "; " + asideText(spare) + "; ";
+    else if (spare.state == Candidate::State::Partial)
+        spareText = "the backup " + backup.string() + " has " + countText(spare.dropped.size(), "unusable value") +
+                    " too; " + asideText(spare) + "; ";
+    if (main.aside.empty() && main.state != Candidate::State::Missing) writesBlocked_ = failureReported_ = true;
+
+    // One line says what happened to the files and what play goes on from; then one line
+    // for each value that could not be used.
+    if (main.state == Candidate::State::Partial) {
+        // Every good value of the file stays; each unusable one comes from the backup if it can.
+        values_ = std::move(main.values);
+        const std::size_t kept = values_.size();
+        std::map<std::string, Value> recovered;
+        for (const auto& d : main.dropped) {
+            const auto it = spare.values.find(d.key);
+            if (it != spare.values.end()) recovered.insert(*it);
+        }
+        for (const auto& [key, value] : recovered) values_.insert_or_assign(key, value);
+        logError("Preference file " + file.string() + " has " + countText(main.dropped.size(), "unusable value") +
+                 "; " + asideText(main) + "; " + spareText + "keeping its other " + countText(kept, "value"));
+        reportDropped(file, main.dropped, recovered);
+        dirty_ = true;
+        flush();
+        return;
+    }
+
+    const bool recovered = spare.usable();
     if (recovered) values_ = std::move(spare.values);
     const std::string from = recovered ? "continuing from the backup " + backup.string() : "continuing from defaults";
-    const std::string spareText = spare.state == Candidate::State::Damaged
-                                      ? "the backup " + backup.string() + " is unusable too: " + spare.reason + "; " +
-                                            asideText(spare) + "; "
-                                      : "";
-
-    // One line says everything: which file, why, where it went and what play goes on from.
     if (main.state == Candidate::State::Damaged) {
-        if (main.aside.empty()) writesBlocked_ = failureReported_ = true;
         logError("Preference file " + file.string() + " is unusable: " + main.reason + "; " + asideText(main) + "; " +
                  spareText + from);
-    } else if (spare.state == Candidate::State::Damaged) {
+    } else if (spare.state == Candidate::State::Damaged || spare.state == Candidate::State::Partial) {
         logError("Preference file " + file.string() + " is missing; " + spareText + from);
     } else if (recovered) {
         logWarning("Preference file " + file.string() + " is missing; " + from);
     }
+    if (spare.state == Candidate::State::Partial) reportDropped(backup, spare.dropped, {});
 
     // Put a good prefs.json back on disk now rather than on the first change.
     if (recovered) {
@@ -182,23 +254,36 @@ std::string PreferenceStore::getString(const std::string& key, const std::string
     return value ? *value : fallback;
 }
 
-void PreferenceStore::setInt(const std::string& key, std::int32_t value) {
-    if (holds(values_, key, value)) return;
-    values_.insert_or_assign(key, Value(value));
-    markDirty();
+bool PreferenceStore::accepts(const std::string& key, const std::string* text) const {
+    if (key.size() > kMaxStringBytes) {
+        logError("Preference key " + PrefsFormat::keyForLog(key) + " is too long (" + std::to_string(key.size()) +
+                 " bytes, at most " + std::to_string(kMaxStringBytes) + "); not stored");
+        return false;
+    }
+    if (text && text->size() > kMaxStringBytes) {
+        logError("Preference " + PrefsFormat::keyForLog(key) + " is too long (" + std::to_string(text->size()) +
+                 " bytes, at most " + std::to_string(kMaxStringBytes) + "); the old value is kept");
+        return false;
+    }
+    return true;
 }
 
-void PreferenceStore::setFloat(const std::string& key, float value) {
-    if (holds(values_, key, value)) return;
+template <typename T>
+bool PreferenceStore::set(const std::string& key, const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!accepts(key, &value)) return false;
+    } else {
+        if (!accepts(key, nullptr)) return false;
+    }
+    if (holds(values_, key, value)) return true;
     values_.insert_or_assign(key, Value(value));
     markDirty();
+    return true;
 }
 
-void PreferenceStore::setString(const std::string& key, const std::string& value) {
-    if (holds(values_, key, value)) return;
-    values_.insert_or_assign(key, Value(value));
-    markDirty();
-}
+bool PreferenceStore::setInt(const std::string& key, std::int32_t value) { return set(key, value); }
+bool PreferenceStore::setFloat(const std::string& key, float value) { return set(key, value); }
+bool PreferenceStore::setString(const std::string& key, const std::string& value) { return set(key, value); }
 
 bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) > 0; }
 
@@ -252,6 +337,13 @@ bool PreferenceStore::flush() {
         text = PrefsFormat::write(values_);
     } catch (const std::exception& e) {
         reportWriteFailure(std::string("out of memory: ") + e.what());
+        retryLater();
+        return false;
+    }
+    // A file the reader would refuse must never replace one it can read.
+    if (text.size() > kMaxFileBytes) {
+        reportWriteFailure("the values take " + std::to_string(text.size()) + " bytes, more than the " +
+                           std::to_string(kMaxFileBytes) + " bytes a preference file may hold");
         retryLater();
         return false;
     }

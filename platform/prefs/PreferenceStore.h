@@ -11,11 +11,23 @@ namespace engine {
 class PreferenceStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
+    // The kinds of Value, in the variant's order.
+    enum class ValueType { Int, Float, String };
+    // The type each known key must hold; a file value of another type is unusable.
+    using KeyTypes = std::map<std::string, ValueType, std::less<>>;
+
+    // Longest string value (and key), in bytes: a longer one is refused on write and left
+    // out on read, never cut.
+    static constexpr std::size_t kMaxStringBytes = 64 * 1024;
+    // Largest prefs.json the store reads or writes.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
     // A store with no file: nothing reaches the disk (tests, benchmarks).
     PreferenceStore();
-    // A store backed by folder/prefs.json; reads it (or its backup) at once.
-    explicit PreferenceStore(std::filesystem::path folder);
+    // A store backed by folder/prefs.json; reads it (or its backup) at once. A value that
+    // cannot be used is taken from the backup when the backup has a good one, else left out
+    // (its reader's default), with one log line per value.
+    explicit PreferenceStore(std::filesystem::path folder, KeyTypes types = {});
     ~PreferenceStore();  // writes out pending changes
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -25,9 +37,10 @@ public:
     float getFloat(const std::string& key, float fallback = 0.0f) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
 
-    void setInt(const std::string& key, std::int32_t value);
-    void setFloat(const std::string& key, float value);
-    void setString(const std::string& key, const std::string& value);
+    // False (with one log line, the old value kept) for a key or string over kMaxStringBytes.
+    bool setInt(const std::string& key, std::int32_t value);
+    bool setFloat(const std::string& key, float value);
+    bool setString(const std::string& key, const std::string& value);
 
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
@@ -51,12 +64,16 @@ public:
 
 private:
     void markDirty();
+    bool accepts(const std::string& key, const std::string* text) const;
+    template <typename T>
+    bool set(const std::string& key, const T& value);
     void load();
     // Reports a failed write once, until a write succeeds again.
     void reportWriteFailure(const std::string& reason);
     std::filesystem::path backupPath() const;
 
     std::filesystem::path folder_;
+    KeyTypes types_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
     double dirtySince_ = -1.0;

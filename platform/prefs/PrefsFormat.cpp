@@ -35,11 +35,6 @@ bool quoted(const std::string& s, std::string& out) {
     }
 }
 
-// A key made printable for a log line, whatever bytes it holds.
-std::string printable(const std::string& key) {
-    return Json(key).dump(-1, ' ', true, Json::error_handler_t::replace);
-}
-
 std::string toHex(std::string_view bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -110,58 +105,119 @@ void appendEntry(std::string& out, const PreferenceStore::Value& value) {
     else out.append("\"bytes\": \"").append(toHex(s)) += '"';
 }
 
-bool readInt(const Json& j, std::int32_t& out) {
-    if (j.is_number_unsigned()) {
-        const auto v = j.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return false;
-        out = static_cast<std::int32_t>(v);
-        return true;
+// Why an entry cannot be used; empty when it can.
+using Why = std::string;
+
+// What a JSON value is, in words, for a log line that must not echo what the file holds.
+const char* kindOf(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::string: return "a string";
+        case Json::value_t::boolean: return "true or false";
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::number_float: return "a number with a fraction";
+        default: return "a whole number";
     }
-    if (!j.is_number_integer()) return false;
-    const auto v = j.get<std::int64_t>();
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
-    out = static_cast<std::int32_t>(v);
-    return true;
 }
 
-bool readFloat(const Json& j, const Json* bits, float& out) {
+Why wrongType(const Json& j, const char* type) {
+    return std::string("has the wrong type (") + kindOf(j) + ", not " + type + ")";
+}
+
+// Whole numbers are shown as typed; others are left out of the line.
+Why outOfRange(const Json& j) {
+    if (j.is_number_integer()) return "is out of range (" + j.dump() + ")";
+    return "is out of range";
+}
+
+Why malformed(const char* detail) { return std::string("is malformed (") + detail + ")"; }
+
+Why tooLong(std::size_t bytes, const char* what) {
+    return std::string(what) + " too long (" + std::to_string(bytes) + " bytes, at most " +
+           std::to_string(PreferenceStore::kMaxStringBytes) + ")";
+}
+
+Why readInt(const Json& j, std::int32_t& out) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(kMax)) return outOfRange(j);
+        out = static_cast<std::int32_t>(v);
+        return {};
+    }
+    if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (v < kMin || v > kMax) return outOfRange(j);
+        out = static_cast<std::int32_t>(v);
+        return {};
+    }
+    if (j.is_number_float()) {
+        // Digits beyond 64 bits reach us as a double: a whole number still, just too large.
+        const double d = j.get<double>();
+        if (d == std::trunc(d) && (d < kMin || d > kMax)) return outOfRange(j);
+    }
+    return wrongType(j, "an int");
+}
+
+Why readFloat(const Json& j, const Json* bits, float& out) {
     if (j.is_string()) {
         const auto& word = j.get_ref<const std::string&>();
         if (word == "nan") {
             std::uint32_t pattern = kQuietNan;
             if (bits) {
-                if (!bits->is_string()) return false;
+                if (!bits->is_string()) return malformed("its bits are not text");
                 const auto& hex = bits->get_ref<const std::string&>();
                 const auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), pattern, 16);
-                if (hex.empty() || ec != std::errc() || end != hex.data() + hex.size() || !isNanBits(pattern))
-                    return false;
+                if (hex.empty() || ec != std::errc() || end != hex.data() + hex.size())
+                    return malformed("its bits are not 32-bit hex");
+                if (!isNanBits(pattern)) return malformed("its bits are not a NaN");
             }
             out = std::bit_cast<float>(pattern);
-            return true;
+            return {};
         }
-        if (bits) return false;
+        if (bits) return malformed("bits on a float that is not NaN");
         if (word == "inf") out = std::numeric_limits<float>::infinity();
         else if (word == "-inf") out = -std::numeric_limits<float>::infinity();
-        else return false;
-        return true;
+        else return wrongType(j, "a float");
+        return {};
     }
-    if (bits) return false;
+    if (bits) return malformed("bits on a float that is not NaN");
     if (j.is_number_unsigned()) out = static_cast<float>(j.get<std::uint64_t>());
     else if (j.is_number_integer()) out = static_cast<float>(j.get<std::int64_t>());
     else if (j.is_number_float()) {
         const double d = j.get<double>();
         // beyond the float range the cast has no defined result
-        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return outOfRange(j);
         out = static_cast<float>(d);
     } else {
-        return false;
+        return wrongType(j, "a float");
     }
-    return true;
+    return {};
 }
 
-// One entry of "values"; false when its shape is anything the writer would not produce.
-bool readEntry(const std::string& name, const Json& entry, std::string& key, PreferenceStore::Value& value) {
-    if (!entry.is_object()) return false;
+Why readText(const Json& j, std::string& out) {
+    if (!j.is_string()) return wrongType(j, "a string");
+    const auto& text = j.get_ref<const std::string&>();
+    if (text.size() > PreferenceStore::kMaxStringBytes) return tooLong(text.size(), "is");
+    out = text;
+    return {};
+}
+
+Why readBytes(const Json& j, std::string& out) {
+    if (!j.is_string()) return wrongType(j, "hex bytes");
+    const auto& hex = j.get_ref<const std::string&>();
+    if (hex.size() / 2 > PreferenceStore::kMaxStringBytes) return tooLong(hex.size() / 2, "is");
+    if (!fromHex(hex, out)) return malformed("its bytes are not hex");
+    return {};
+}
+
+// One entry of "values"; the reason it cannot be used when its shape is anything the writer
+// would not produce or its value does not fit.
+Why readEntry(const std::string& name, const Json& entry, std::string& key, PreferenceStore::Value& value) {
+    key = name;
+    if (!entry.is_object()) return malformed("a bare value without its type");
     const Json* typed = nullptr;
     const Json* bits = nullptr;
     const Json* keyBytes = nullptr;
@@ -170,35 +226,37 @@ bool readEntry(const std::string& name, const Json& entry, std::string& key, Pre
         if (field == "bits") bits = &item;
         else if (field == "keyBytes") keyBytes = &item;
         else if (field == "int" || field == "float" || field == "string" || field == "bytes") {
-            if (typed) return false;
+            if (typed) return malformed("two types");
             typed = &item;
             type = field;
         } else {
-            return false;
+            return malformed("an unknown field");
         }
     }
-    if (!typed || (bits && type != "float")) return false;
-
-    key = name;
-    if (keyBytes && (!keyBytes->is_string() || !fromHex(keyBytes->get_ref<const std::string&>(), key))) return false;
+    if (keyBytes) {
+        std::string raw;
+        if (!keyBytes->is_string() || !fromHex(keyBytes->get_ref<const std::string&>(), raw))
+            return malformed("its keyBytes are not hex");
+        key = std::move(raw);
+    }
+    if (key.size() > PreferenceStore::kMaxStringBytes) return tooLong(key.size(), "has a name");
+    if (!typed) return malformed("no type");
+    if (bits && type != "float") return malformed("bits on a value that is not a float");
 
     if (type == "int") {
         std::int32_t i = 0;
-        if (!readInt(*typed, i)) return false;
+        if (Why why = readInt(*typed, i); !why.empty()) return why;
         value = i;
     } else if (type == "float") {
         float f = 0.0f;
-        if (!readFloat(*typed, bits, f)) return false;
+        if (Why why = readFloat(*typed, bits, f); !why.empty()) return why;
         value = f;
-    } else if (type == "string") {
-        if (!typed->is_string()) return false;
-        value = typed->get<std::string>();
     } else {
-        std::string raw;
-        if (!typed->is_string() || !fromHex(typed->get_ref<const std::string&>(), raw)) return false;
-        value = std::move(raw);
+        std::string text;
+        if (Why why = type == "string" ? readText(*typed, text) : readBytes(*typed, text); !why.empty()) return why;
+        value = std::move(text);
     }
-    return true;
+    return {};
 }
 
 PrefsFormat::ParseResult refuse(std::string reason) {
@@ -207,12 +265,81 @@ PrefsFormat::ParseResult refuse(std::string reason) {
     return result;
 }
 
+// -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)? and nothing else.
+bool isJsonNumber(std::string_view t) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i > from;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    if (i < t.size() && t[i] == '0') ++i;
+    else if (!digits()) return false;
+    if (i < t.size() && t[i] == '.' && (++i, !digits())) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == t.size();
+}
+
+// JSON allows numbers no double holds (1e400), and the JSON reader refuses those outright,
+// which would cost the whole file. Each becomes 1e300 (its sign kept), padded with spaces to
+// its own length: still beyond the range of every value, and every byte offset after it, as
+// a later parse error names it, unchanged. Text inside strings is left alone.
+std::string tameHugeNumbers(std::string_view text) {
+    std::string out(text);
+    const auto numberChar = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    bool inString = false;
+    for (std::size_t i = 0; i < out.size();) {
+        const char c = out[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < out.size() && numberChar(out[end])) ++end;
+        const std::string token = out.substr(i, end - i);
+        if (isJsonNumber(token) && std::isinf(std::strtod(token.c_str(), nullptr))) {
+            const std::string big = token[0] == '-' ? "-1e300" : "1e300";
+            if (big.size() <= token.size())
+                out.replace(i, token.size(), big + std::string(token.size() - big.size(), ' '));
+        }
+        i = end;
+    }
+    return out;
+}
+
+Json parseJson(std::string_view bytes) {
+    try {
+        return Json::parse(bytes.begin(), bytes.end());
+    } catch (const Json::out_of_range&) {
+        const std::string tamed = tameHugeNumbers(bytes);
+        return Json::parse(tamed.begin(), tamed.end());
+    }
+}
+
 PrefsFormat::ParseResult readDocument(std::string_view bytes) {
     if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) return refuse("the file is empty");
 
     Json doc;
     try {
-        doc = Json::parse(bytes.begin(), bytes.end());
+        doc = parseJson(bytes);
     } catch (const Json::parse_error& e) {
         return refuse("it is not valid JSON (broken at byte " + std::to_string(e.byte) + ")");
     }
@@ -232,8 +359,10 @@ PrefsFormat::ParseResult readDocument(std::string_view bytes) {
     for (const auto& [name, entry] : values->items()) {
         std::string key;
         PreferenceStore::Value value;
-        if (!readEntry(name, entry, key, value))
-            return refuse("the value of " + printable(name) + " has the wrong type");
+        if (Why why = readEntry(name, entry, key, value); !why.empty()) {
+            result.dropped.push_back({std::move(key), std::move(why)});
+            continue;
+        }
         result.values.insert_or_assign(std::move(key), std::move(value));
     }
     result.ok = true;
@@ -241,6 +370,15 @@ PrefsFormat::ParseResult readDocument(std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string PrefsFormat::keyForLog(const std::string& key) {
+    constexpr std::size_t kShown = 60;
+    if (key.size() <= kShown) return Json(key).dump(-1, ' ', true, Json::error_handler_t::replace);
+    // Cut between characters, never inside one.
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xc0) == 0x80) --cut;
+    return Json(key.substr(0, cut)).dump(-1, ' ', true, Json::error_handler_t::replace) + "...";
+}
 
 std::string PrefsFormat::write(const Values& values) {
     std::string out = "{\n  \"format\": " + std::to_string(kVersion) + ",\n  \"values\": {";

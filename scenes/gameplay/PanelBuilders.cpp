@@ -40,8 +40,6 @@ constexpr Vec2 kLetsPlaySize{420, 330};
 constexpr Vec2 kWideButton{300, 70};
 constexpr Vec2 kSmallButton{170, 62};
 constexpr float kStarSize = 84;
-constexpr float kVolumeMinDb = -40;  // the slider's range; 0 dB is the mixer's full level
-constexpr float kVolumeMaxDb = 0;
 
 engine::SceneObject& caption(engine::Button& b) { return *b.object().child(0); }
 

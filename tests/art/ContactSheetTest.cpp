@@ -1,15 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "art/Catalogue.h"
 #include "art/ContactSheet.h"
-#include "art/PngWriter.h"
+#include "platform/backend/headless/PngFile.h"
 #include "tests/art/GeneratedArt.h"
 
 namespace {
+
+// Our pictures are RGBA bytes already, as the engine's images are.
+bool savePng(const art::Image& image, const std::string& path) {
+    engine::PixelImage pixels;
+    pixels.width = image.width;
+    pixels.height = image.height;
+    pixels.rgba.resize(image.pixels.size() * 4);
+    std::memcpy(pixels.rgba.data(), image.pixels.data(), pixels.rgba.size());
+    return engine::writePng(pixels, path);
+}
 
 // Writes contact sheets of every family (and each picture) when NEBULA_ART_SHEET names a folder.
 TEST(ArtContactSheet, WritesSheetsWhenAsked) {
@@ -33,12 +44,12 @@ TEST(ArtContactSheet, WritesSheetsWhenAsked) {
                 }
         if (pick.empty()) continue;
         const int cell = title == "bosses" || title == "world" ? 264 : 136;
-        EXPECT_TRUE(art::writePng(art::contactSheet(pick, cell, title == "ships" || title == "ui" ? 8 : 5),
-                                  std::string(dir) + "/sheet_" + title + ".png"));
+        EXPECT_TRUE(savePng(art::contactSheet(pick, cell, title == "ships" || title == "ui" ? 8 : 5),
+                            std::string(dir) + "/sheet_" + title + ".png"));
     }
     if (std::getenv("NEBULA_ART_EACH") != nullptr) {
         for (const art::Picture& p : all) {
-            EXPECT_TRUE(art::writePng(p.image, std::string(dir) + "/" + p.name + ".png"));
+            EXPECT_TRUE(savePng(p.image, std::string(dir) + "/" + p.name + ".png"));
         }
     }
 }

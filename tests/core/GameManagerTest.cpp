@@ -229,15 +229,17 @@ TEST_F(GameManagerTest, WithoutALevelFlowLevelStartedLogsAndStillClearsTheBoosts
     EXPECT_EQ(log.errorCount(), 2);  // the boosts and the reward, one line each
 }
 
-TEST_F(GameManagerTest, ALevelNumberOutsideTheRowsGivesNoBestScoreAndOneErrorLine) {
+// A level number past the last is stored as the last, so the start reads a real row.
+TEST_F(GameManagerTest, ALevelNumberPastTheLastStartsTheLastLevel) {
     rt.loadScene(1);
     rt.loadScene(2);
-    manager().bestScoreLevel = 99;
+    PlayerPreference::bestScore[49] = 777;
     PlayerPreference::levelNo(60);
     manager().LevelStarted();
-    EXPECT_EQ(manager().bestScoreLevel, 0);
-    EXPECT_EQ(log.lines(engine::LogLevel::Error), std::vector<std::string>{"bestScore: index out of range = 60"});
-    EXPECT_EQ(level().levelRewardsCoins, kStartCoins);  // 60 is past the reward table too
+    EXPECT_EQ(PlayerPreference::levelNo(), 49);
+    EXPECT_EQ(manager().bestScoreLevel, 777);
+    EXPECT_EQ(log.errorCount(), 0);
+    EXPECT_TRUE(log.contains("\"levelNo\" cannot be 60, outside 0 to 49; storing 49"));
 }
 
 TEST_F(GameManagerTest, EachPlayReplacesTheHandedOverCopyAndTheLevelFliesTheNewest) {

@@ -14,6 +14,8 @@
 #include "platform/prefs/PreferenceStore.h"
 
 using nebula::PlayerPreference;
+using nebula::kVolumeMaxDb;
+using nebula::kVolumeMinDb;
 
 namespace {
 
@@ -328,6 +330,171 @@ TEST_F(PlayerPreferenceTest, OutOfRangeIndicesAreLoggedOnceAndIgnored) {
     EXPECT_FALSE(PlayerPreference::validDrone(-1));
     EXPECT_TRUE(PlayerPreference::validPowerItem(7));
     EXPECT_FALSE(PlayerPreference::validBoost(3));
+}
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+struct StoredInt {
+    const char* key;
+    int stored;
+    int kept;
+    const char* line;  // the warning LoadData writes; empty when the value is kept as it is
+};
+
+// Whatever a file says, loading keeps each ranged value in its range, in the store too.
+TEST_F(PlayerPreferenceTest, LoadDataPutsEachStoredIntBackInItsRange) {
+    const StoredInt cases[] = {
+        {"levelCleared", -3, 0, "\"levelCleared\" was -3, outside 0 to 50; now 0"},
+        {"levelCleared", 51, 50, "\"levelCleared\" was 51, outside 0 to 50; now 50"},
+        {"levelCleared", 50, 50, ""},
+        {"levelNo", kIntMax, 49, "\"levelNo\" was 2147483647, outside 0 to 49; now 49"},
+        {"levelNo", kIntMin, 0, "\"levelNo\" was -2147483648, outside 0 to 49; now 0"},
+        {"levelNo", 49, 49, ""},
+        {"selectedDrone", 12, 0, "\"selectedDrone\" was 12, outside the drones 0 to 11; now 0"},
+        {"selectedDrone", -1, 0, "\"selectedDrone\" was -1, outside the drones 0 to 11; now 0"},
+        {"selectedDrone", 5, 0, "\"selectedDrone\" was 5, a drone not owned; now 0"},
+        {"selectedDrone", 3, 3, ""},  // drone 3 is owned below
+        {"vibration", 5, 1, "\"vibration\" was 5, neither 0 (off) nor 1 (on); now 1"},
+        {"vibration", -1, 1, "\"vibration\" was -1, neither 0 (off) nor 1 (on); now 1"},
+        {"vibration", 0, 0, ""},
+        {"dronesLevelOfNo_3", 9, 4, "\"dronesLevelOfNo_3\" was 9, outside 0 to 4; now 4"},
+        {"dronesLevelOfNo_11", -2, 0, "\"dronesLevelOfNo_11\" was -2, outside 0 to 4; now 0"},
+        {"dronesLevelOfNo_0", 4, 4, ""},
+    };
+    for (const StoredInt& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        store().deleteAll();
+        PlayerPreference::ResetForTests();
+        log.clear();
+        store().setInt("purchasedDronesNo_3", 1);
+        store().setInt(c.key, c.stored);
+        PlayerPreference::LoadData();
+        EXPECT_EQ(store().getInt(c.key, -99), c.kept);
+        const auto warnings = log.lines(engine::LogLevel::Warning);
+        if (*c.line) {
+            EXPECT_EQ(warnings, std::vector<std::string>{c.line});
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
+        // a second load finds nothing more to mend
+        log.clear();
+        PlayerPreference::LoadData();
+        EXPECT_TRUE(log.lines(engine::LogLevel::Warning).empty());
+    }
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(PlayerPreferenceTest, LoadDataKeepsTheRowsItMendedInMemoryToo) {
+    store().setInt("dronesLevelOfNo_2", 7);
+    PlayerPreference::LoadData();
+    EXPECT_EQ(PlayerPreference::dronesLevel[2], 4);
+    EXPECT_EQ(PlayerPreference::selectedDrone(), 0);
+    EXPECT_EQ(PlayerPreference::levelNo(), 0);
+}
+
+TEST_F(PlayerPreferenceTest, LoadDataPutsTheVolumeInsideTheSlidersRange) {
+    const std::pair<float, float> cases[] = {
+        {20.0f, kVolumeMaxDb},
+        {-100.0f, kVolumeMinDb},
+        {-std::numeric_limits<float>::infinity(), kVolumeMinDb},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},  // the default: full volume
+        {-12.5f, -12.5f},
+        {kVolumeMinDb, kVolumeMinDb},
+    };
+    for (auto [stored, kept] : cases) {
+        SCOPED_TRACE(stored);
+        log.clear();
+        store().setFloat("volume", stored);
+        PlayerPreference::LoadData();
+        EXPECT_EQ(store().getFloat("volume", 99.0f), kept);
+        EXPECT_EQ(PlayerPreference::volume(), kept);
+        EXPECT_EQ(log.lines(engine::LogLevel::Warning).size(), stored == kept ? 0u : 1u);
+    }
+    log.clear();
+    store().setFloat("volume", 20.0f);
+    PlayerPreference::LoadData();
+    EXPECT_EQ(log.lines(engine::LogLevel::Warning),
+              std::vector<std::string>{"\"volume\" was 20 dB, outside -40 to 0 dB; now 0 dB"});
+}
+
+// Between loads, a getter never hands out a value outside its range either, and never wraps.
+TEST_F(PlayerPreferenceTest, GettersHoldEveryValueInsideItsRangeWithoutALine) {
+    store().setInt("levelNo", kIntMax);
+    store().setInt("levelCleared", -1);
+    store().setInt("selectedDrone", 40);
+    store().setInt("vibration", 5);
+    store().setFloat("volume", 20.0f);
+    EXPECT_EQ(PlayerPreference::levelNo(), 49);
+    EXPECT_EQ(PlayerPreference::levelNo() + 1, 50);  // what the screens and the summary line show
+    EXPECT_EQ(PlayerPreference::levelCleared(), 0);
+    EXPECT_EQ(PlayerPreference::selectedDrone(), 0);
+    EXPECT_EQ(PlayerPreference::vibration(), 1);
+    EXPECT_EQ(PlayerPreference::volume(), 0.0f);
+    store().setFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(PlayerPreference::volume(), 0.0f);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(PlayerPreferenceTest, SettersStoreTheNearestValueInRangeWithOneLine) {
+    PlayerPreference::levelNo(50);
+    PlayerPreference::levelCleared(-4);
+    PlayerPreference::vibration(5);
+    PlayerPreference::volume(3.0f);
+    PlayerPreference::selectedDrone(12);
+    EXPECT_EQ(store().getInt("levelNo", -9), 49);
+    EXPECT_EQ(store().getInt("levelCleared", -9), 0);
+    EXPECT_EQ(store().getInt("vibration", -9), 1);
+    EXPECT_EQ(store().getFloat("volume", -9.0f), 0.0f);
+    EXPECT_EQ(store().getInt("selectedDrone", -9), 0);
+    EXPECT_EQ(log.lines(engine::LogLevel::Warning),
+              (std::vector<std::string>{"\"levelNo\" cannot be 50, outside 0 to 49; storing 49",
+                                        "\"levelCleared\" cannot be -4, outside 0 to 50; storing 0",
+                                        "\"vibration\" cannot be 5, neither 0 (off) nor 1 (on); storing 1",
+                                        "\"volume\" cannot be 3 dB, outside -40 to 0 dB; storing 0",
+                                        "\"selectedDrone\" cannot be 12, outside the drones 0 to 11; storing 0"}));
+}
+
+TEST_F(PlayerPreferenceTest, AddAtSaturatesAnElementAndRefusesAnIndexOutsideTheRow) {
+    PlayerPreference::powerUps = {kIntMax - 1, 5, kIntMin + 1};
+    EXPECT_TRUE(PlayerPreference::AddAt(PlayerPreference::powerUps, 0, 10));
+    EXPECT_TRUE(PlayerPreference::AddAt(PlayerPreference::powerUps, 1, 1));
+    EXPECT_TRUE(PlayerPreference::AddAt(PlayerPreference::powerUps, 2, -10));
+    EXPECT_FALSE(PlayerPreference::AddAt(PlayerPreference::powerUps, 3, 1));
+    EXPECT_EQ(PlayerPreference::powerUps, (std::array<int, 3>{kIntMax, 6, kIntMin}));
+    EXPECT_EQ(log.lines(engine::LogLevel::Error), std::vector<std::string>{"powerUps: index out of range = 3"});
+}
+
+TEST_F(PlayerPreferenceTest, CountersAndBalancesSaturate) {
+    store().setInt("coins", kIntMax - 5);
+    store().setInt("gems", kIntMax);
+    store().setInt("TotalKills", kIntMax);
+    PlayerPreference::AddCoins(500);
+    PlayerPreference::AddGems(1);
+    PlayerPreference::AddInt(nebula::keys::kTotalKills, 1);
+    EXPECT_EQ(PlayerPreference::Coin(), kIntMax);
+    EXPECT_EQ(PlayerPreference::Gem(), kIntMax);
+    EXPECT_EQ(PlayerPreference::readInt(nebula::keys::kTotalKills), kIntMax);
+}
+
+// The store checks each key of the table holds its type; the rows must be in it to the last index.
+TEST_F(PlayerPreferenceTest, KeyTypesNameEveryKeyTheGameSavesWithItsType) {
+    using Type = engine::PreferenceStore::ValueType;
+    const auto types = PlayerPreference::keyTypes();
+    PlayerPreference::LoadData();
+    PlayerPreference::SaveData();
+    for (const auto& [key, value] : store().values()) {
+        const auto it = types.find(key);
+        ASSERT_NE(it, types.end()) << key;
+        EXPECT_EQ(static_cast<std::size_t>(it->second), value.index()) << key;
+    }
+    EXPECT_EQ(types.at("coins"), Type::Int);
+    EXPECT_EQ(types.at("volume"), Type::Float);
+    EXPECT_EQ(types.at("PlayerRank"), Type::String);
+    EXPECT_EQ(types.at("LastRewardTime"), Type::String);
+    EXPECT_EQ(types.at("TotalWavesFaced"), Type::Int);
+    EXPECT_EQ(types.count("Coins"), 1u);
+    EXPECT_EQ(types.count("bestTimeLevelNo_50"), 0u);
 }
 
 TEST(PlayerPreferenceWithoutRuntime, ReadsGiveDefaultsAndWritesAreDropped) {

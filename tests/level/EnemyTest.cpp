@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,6 +241,12 @@ TEST_F(EnemyTest, KillsAndScoreAddUpOverEnemies) {
     EXPECT_EQ(wave->noOfEnemiesDestroyed, 3);
     EXPECT_EQ(totalKills(), 15);
     EXPECT_EQ(explosions, 3);
+}
+
+TEST_F(EnemyTest, TheKillCountStopsAtTheLargestValue) {
+    rt.prefs().setInt("TotalKills", std::numeric_limits<int>::max() - 1);
+    for (int i = 0; i < 3; ++i) spawn().GetDamage(2);
+    EXPECT_EQ(totalKills(), std::numeric_limits<int>::max());
 }
 
 TEST_F(EnemyTest, TheBossEndsTheLevelOnceEvenWithOthersAlive) {

@@ -232,18 +232,14 @@ TEST_F(LevelManagerTest, WaveTableGivesTheWavesOfEachLevelAndNoneOutsideTheLevel
     for (auto [levelNo, waves] : table) EXPECT_EQ(LevelManager::GetNoOfWaves(levelNo), waves) << levelNo;
 }
 
-TEST_F(LevelManagerTest, ALevelOutsideTheTableIsLoggedOnceAndRunsNoWaves) {
-    kit.levelNo = 54;  // where a boss would come, were it a level
+// A stored level number past the last one is read as the last level, never as no level.
+TEST_F(LevelManagerTest, AStoredLevelPastTheLastPlaysTheLastLevel) {
+    kit.levelNo = 54;
     kit.start();
-    bool bossCame = false;
-    while (kit.frame() < frameAfterStart(20)) {
-        kit.step();
-        bossCame = bossCame || bossWave() != nullptr;
-    }
-    EXPECT_EQ(log.count("Level number 54 is outside the levels 0 to 49; no waves are run."), 1);
-    EXPECT_TRUE(ordinaryWaves().empty());
-    EXPECT_FALSE(bossCame);
-    EXPECT_EQ(lm().noOfWaves, 0);
+    kit.step();
+    EXPECT_EQ(PlayerPreference::levelNo(), 49);
+    EXPECT_EQ(lm().noOfWaves, LevelManager::GetNoOfWaves(49));
+    EXPECT_EQ(log.count("Level number 54 is outside the levels 0 to 49; no waves are run."), 0);
 }
 
 TEST_F(LevelManagerTest, OfferPanelComesAfterEveryThirdLevelWonOrLost) {
@@ -297,6 +293,33 @@ TEST_F(LevelManagerTest, TheRewardIsPaidOnlyOnAFirstWin) {
         run.level().levelRewardsCoins = c.rewardOnScreen;
         run.level().LevelWin_Failed(true);
         EXPECT_EQ(PlayerPreference::Coin(), coins + c.paid) << c.levelNo << "/" << c.levelCleared;
+    }
+}
+
+// A first win near the largest balance stops there instead of wrapping to a debt.
+TEST_F(LevelManagerTest, AFirstWinStopsTheBalancesAtTheLargestValue) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int coins, gems, coinsAfter, gemsAfter;
+    };
+    const Case cases[] = {
+        {kMax, kMax, kMax, kMax},
+        {kMax - 100, kMax - 1, kMax, kMax},
+        {100, 10, 100 + 800, 10 + 3},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture quiet;
+        LevelKit run;
+        run.levelNo = 4;
+        run.start();
+        run.step();
+        PlayerPreference::Coin(c.coins);
+        PlayerPreference::Gem(c.gems);
+        run.level().levelRewardsCoins = 800;
+        run.level().levelRewardsGems = 3;
+        run.level().LevelWin_Failed(true);
+        EXPECT_EQ(PlayerPreference::Coin(), c.coinsAfter) << c.coins;
+        EXPECT_EQ(PlayerPreference::Gem(), c.gemsAfter) << c.gems;
     }
 }
 
@@ -465,11 +488,12 @@ TEST_F(LevelManagerTest, ScoreLabelShowsTheScore) {
     EXPECT_EQ(kit.hud.score->text, "35");
 }
 
+// Any stored number but 0 is on, as the pause screen shows it.
 TEST_F(LevelManagerTest, VibrationFollowsTheSetting) {
     kit.start();
     auto& vibrator = engine::Vibrator::of(kit.rt);
-    for (auto [setting, buzzes] : {std::pair{1, 1}, std::pair{0, 0}}) {
-        PlayerPreference::vibration(setting);
+    for (auto [setting, buzzes] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{5, 1}, std::pair{-1, 1}}) {
+        kit.prefs().setInt(nebula::keys::kVibration.name, setting);
         const int before = vibrator.count();
         lm().Vibration();
         EXPECT_EQ(vibrator.count() - before, buzzes) << setting;

@@ -162,6 +162,7 @@ public:
         prefs().setInt(nebula::keys::kTutorialLevel.name, tutorialDone ? 1 : 0);
         prefs().setInt(nebula::keys::kLevelNo.name, levelNo);
         prefs().setInt(nebula::keys::kSelectedDrone.name, droneNo);
+        prefs().setInt(nebula::keys::at(nebula::keys::kPurchasedDroneRow, droneNo), 1);  // only an owned drone flies
         if (!gm && withGameManager) makeGameManager();
         if (gm) {
             gm->enemyWaves =

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,6 +303,12 @@ TEST_F(WaveTest, EveryWaveCreatedCountsTheBossToo) {
     spec.isBoss = true;
     spawnWave(spec);
     EXPECT_EQ(wavesFaced(), 42);
+}
+
+TEST_F(WaveTest, TheWaveCountStopsAtTheLargestValue) {
+    rt.prefs().setInt("TotalWavesFaced", std::numeric_limits<int>::max());
+    spawnWave(WaveSpec{});
+    EXPECT_EQ(wavesFaced(), std::numeric_limits<int>::max());
 }
 
 TEST_F(WaveTest, TheLastDestroyedEnemySignalsTheLevelFlowOnce) {

@@ -265,7 +265,8 @@ TEST_F(LevelWinFailHandlerTest, TheFirstButtonOnlyLogs) {
     EXPECT_TRUE(kit.hud.winlosePanel->activeSelf());
 }
 
-TEST_F(LevelWinFailHandlerTest, ALevelOutsideTheSavedLevelsWritesNoRow) {
+// A stored level number past the last is the last level: its results go to the last row.
+TEST_F(LevelWinFailHandlerTest, AStoredLevelPastTheLastKeepsItsResultsAsTheLast) {
     for (int levelNo : {50, 73}) {
         engine::LogCapture quiet;
         MenusKit run;
@@ -275,19 +276,14 @@ TEST_F(LevelWinFailHandlerTest, ALevelOutsideTheSavedLevelsWritesNoRow) {
         run.level().LevelWin_Failed(true);
         run.gm->scoreLevel = 15;
         run.step();
-        for (int i = 0; i < nebula::kLevelCount; ++i) {
-            EXPECT_EQ(PlayerPreference::allLevelsStars[static_cast<std::size_t>(i)], 0);
-            EXPECT_EQ(PlayerPreference::bestScore[static_cast<std::size_t>(i)], 3);
-        }
+        EXPECT_EQ(PlayerPreference::bestScore[49], 15) << levelNo;
+        EXPECT_EQ(run.prefs().getInt(keys::at(keys::kBestScoreRow, 49), 0), 15) << levelNo;
         EXPECT_FALSE(run.hasKey(keys::at(keys::kStarsRow, levelNo).c_str()));
-        EXPECT_EQ(PlayerPreference::levelCleared(), 10);
-        EXPECT_EQ(run.hud.results->bestScoreText->text, "15");
-        EXPECT_TRUE(quiet.contains("Level number " + std::to_string(levelNo) +
-                                   " is outside the saved levels; its results are not kept."));
+        EXPECT_FALSE(quiet.contains("is outside the saved levels"));
         MenusKit::click(run.resultButton("Next"));
         run.step();
-        EXPECT_EQ(run.rt.activeSceneIndex(), 1);
-        EXPECT_EQ(PlayerPreference::levelNo(), levelNo);
+        EXPECT_EQ(run.rt.activeSceneIndex(), 1);  // nothing after the last level
+        EXPECT_EQ(PlayerPreference::levelNo(), 49);
     }
 }
 

@@ -105,8 +105,8 @@ private:
         if (pauseLayout.vibration) pause.vibration = &child(pausePanel, "Vibration", true, true);
         pause.vibrationText = &rt.createObject("VibrationText", &pausePanel).addComponent<engine::Text>();
         auto& slider = rt.createObject("Volume", &pausePanel).addComponent<engine::Slider>();
-        slider.minValue = -80;
-        slider.maxValue = 0;
+        slider.minValue = nebula::kVolumeMinDb;
+        slider.maxValue = nebula::kVolumeMaxDb;
         if (bindSlider) {
             engine::Ref<nebula::PauseHandler> target = &pause;
             slider.onValueChanged.addListener(pause, [target](float) {

@@ -116,8 +116,8 @@ TEST_F(PauseHandlerTest, SliderChangesReachTheMixerAndTheStore) {
     EXPECT_EQ(kit.mixerVolume(), -25.0f);
     EXPECT_EQ(kit.prefs().getFloat(keys::kVolume.name, 99), -25.0f);
     ui().slider->setValue(-90);  // held at the slider's end
-    EXPECT_EQ(kit.mixerVolume(), -80.0f);
-    EXPECT_EQ(PlayerPreference::volume(), -80.0f);
+    EXPECT_EQ(kit.mixerVolume(), -40.0f);
+    EXPECT_EQ(PlayerPreference::volume(), -40.0f);
 }
 
 TEST_F(PauseHandlerTest, TheVibrationToggleFlipsSavesAndBuzzesOnceWhenTurnedOn) {

@@ -87,6 +87,35 @@ TEST(PreferenceStoreValues, AStoreWithoutAFolderNeverWrites) {
     EXPECT_TRUE(store.filePath().empty());
 }
 
+TEST(PreferenceStoreValues, AStringOverTheLimitIsRefusedWholeAndTheOldValueKept) {
+    PreferenceStore store;
+    const std::string atLimit(PreferenceStore::kMaxStringBytes, 'a');
+    EXPECT_TRUE(store.setString("PlayerRank", atLimit));
+    EXPECT_EQ(store.getString("PlayerRank"), atLimit);
+
+    engine::LogCapture log;
+    EXPECT_FALSE(store.setString("PlayerRank", std::string(50 * 1024 * 1024, 'r')));
+    EXPECT_FALSE(store.setString("fresh", atLimit + "b"));
+    EXPECT_EQ(store.getString("PlayerRank"), atLimit);
+    EXPECT_FALSE(store.hasKey("fresh"));
+    EXPECT_EQ(log.lines(engine::LogLevel::Error),
+              (std::vector<std::string>{
+                  "Preference \"PlayerRank\" is too long (52428800 bytes, at most 65536); the old value is kept",
+                  "Preference \"fresh\" is too long (65537 bytes, at most 65536); the old value is kept"}));
+}
+
+TEST(PreferenceStoreValues, AKeyOverTheLimitIsRefusedForEveryType) {
+    PreferenceStore store;
+    const std::string key(PreferenceStore::kMaxStringBytes + 1, 'k');
+    engine::LogCapture log;
+    EXPECT_FALSE(store.setInt(key, 1));
+    EXPECT_FALSE(store.setFloat(key, 1.0f));
+    EXPECT_FALSE(store.setString(key, "x"));
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(log.errorCount(), 3);
+}
+
 using PreferenceStoreFile = prefstest::PrefsFolderTest;
 
 TEST_F(PreferenceStoreFile, ValuesSurviveANewStore) {
@@ -263,6 +292,27 @@ TEST_F(PreferenceStoreFile, AWholeGameOfKeysRoundTrips) {
     EXPECT_EQ(again.getInt("purchasedDronesNo_11"), 1);
     EXPECT_EQ(again.getFloat("volume"), -12.75f);
     EXPECT_EQ(again.getString("LastRewardTime"), "2024-05-01T10:00:00");
+}
+
+TEST_F(PreferenceStoreFile, ValuesTooManyForTheReaderAreNeverWrittenOverAGoodFile) {
+    PreferenceStore store(dir());
+    store.setInt("coins", 7);
+    ASSERT_TRUE(store.flush());
+    const std::string before = readFile(file());
+    const std::string chunk(PreferenceStore::kMaxStringBytes, 'x');
+    for (std::size_t i = 0; i * chunk.size() <= PreferenceStore::kMaxFileBytes; ++i)
+        store.setString("s" + std::to_string(i), chunk);
+    engine::LogCapture log;
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(readFile(file()), before);
+    ASSERT_EQ(log.errorCount(), 1);
+    EXPECT_NE(log.lines(engine::LogLevel::Error)[0].find("more than the 67108864 bytes a preference file may hold"),
+              std::string::npos);
+    // back under the limit, everything is written again
+    for (std::size_t i = 1; store.hasKey("s" + std::to_string(i)); ++i) store.deleteKey("s" + std::to_string(i));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(PreferenceStore(dir()).getString("s0"), chunk);
 }
 
 // Sets an environment variable for one scope and puts the old value back.

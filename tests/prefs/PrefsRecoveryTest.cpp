@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -95,16 +96,219 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"blank", " \n\t", "empty"},
                       DamageCase{"truncated", "<half>", "not valid JSON"},
                       DamageCase{"garbage", std::string("\x00\x13\xff garbage {", 13), "not valid JSON"},
-                      DamageCase{"wrongType", R"({"format":1,"values":{"coins":{"int":"lots"}}})", "\"coins\" has the wrong type"},
-                      DamageCase{"fractionForInt", R"({"format":1,"values":{"coins":{"int":1.5}}})", "wrong type"},
-                      DamageCase{"intOutOfRange", R"({"format":1,"values":{"coins":{"int":2147483648}}})", "wrong type"},
-                      DamageCase{"untypedValue", R"({"format":1,"values":{"coins":100}})", "wrong type"},
                       DamageCase{"notAnObject", "[1,2,3]", "not a preference file"},
                       DamageCase{"noValues", R"({"format":1})", "no \"values\""},
                       DamageCase{"futureVersion", R"({"format":2,"values":{"coins":{"int":9}}})", "newer version"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The saved progress with coins damaged in the way given and levelCleared changed by hand.
+std::string fileWithCoins(const std::string& coinsEntry) {
+    return R"({"format":1,"values":{"coins":)" + coinsEntry +
+           R"(,"levelCleared":{"int":9},"volume":{"float":-7.5},"PlayerName":{"string":"Ada"}}})";
+}
+
+const PreferenceStore::KeyTypes kGameTypes = {{"coins", PreferenceStore::ValueType::Int},
+                                              {"levelCleared", PreferenceStore::ValueType::Int},
+                                              {"volume", PreferenceStore::ValueType::Float},
+                                              {"PlayerName", PreferenceStore::ValueType::String}};
+
+struct ValueCase {
+    const char* name;
+    std::string coinsEntry;
+    const char* reason;
+};
+
+class DamagedValue : public prefstest::PrefsFolderTest, public ::testing::WithParamInterface<ValueCase> {};
+
+// One bad value costs that value only: it comes from the backup, every other value of the
+// file stays, and the file is kept aside as it was.
+TEST_P(DamagedValue, IsTakenFromTheBackupAndTheRestOfTheFileIsKept) {
+    saveProgress(dir());
+    const std::string damaged = fileWithCoins(GetParam().coinsEntry);
+    writeFile(file(), damaged);
+    LogCapture log;
+    {
+        PreferenceStore store(dir(), kGameTypes);
+        EXPECT_EQ(store.size(), 4u);
+        EXPECT_EQ(store.getInt("coins"), 250);     // the backup's
+        EXPECT_EQ(store.getInt("levelCleared"), 9);  // the file's own (the backup has 7)
+        EXPECT_EQ(store.getFloat("volume"), -7.5f);
+        EXPECT_EQ(store.getString("PlayerName"), "Ada");
+        EXPECT_FALSE(store.dirty());  // written back at once
+    }
+    const auto errors = log.lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Preference file " + file().string() + " has 1 unusable value; kept it as " +
+                             aside(1).string() + "; keeping its other 3 values");
+    EXPECT_EQ(errors[1], "Preference \"coins\" in " + file().string() + " " + GetParam().reason +
+                             "; using the backup's value");
+
+    EXPECT_EQ(readFile(aside(1)), damaged);
+    // both copies now hold the mended values; the backup never got the damaged bytes
+    for (const fs::path& copy : {file(), backup()}) {
+        const auto parsed = engine::PrefsFormat::read(readFile(copy));
+        ASSERT_TRUE(parsed.ok && parsed.dropped.empty()) << copy;
+        EXPECT_EQ(parsed.values.at("coins"), PreferenceStore::Value(250)) << copy;
+        EXPECT_EQ(parsed.values.at("levelCleared"), PreferenceStore::Value(9)) << copy;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefsRecovery, DamagedValue,
+    ::testing::Values(ValueCase{"outOfRange", R"({"int":99999999999})", "is out of range (99999999999)"},
+                      ValueCase{"justOutOfRange", R"({"int":2147483648})", "is out of range (2147483648)"},
+                      ValueCase{"text", R"({"int":"lots"})", "has the wrong type (a string, not an int)"},
+                      ValueCase{"fraction", R"({"int":1.5})", "has the wrong type (a number with a fraction, not an int)"},
+                      ValueCase{"untyped", "100", "is malformed (a bare value without its type)"},
+                      ValueCase{"floatForTheGamesInt", R"({"float":250.0})", "has the wrong type (a float, not an int)"},
+                      ValueCase{"stringForTheGamesInt", R"({"string":"250"})", "has the wrong type (a string, not an int)"},
+                      ValueCase{"tooLong", R"({"string":")" + std::string(PreferenceStore::kMaxStringBytes + 1, '9') + R"("})",
+                                "is too long (65537 bytes, at most 65536)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 using PrefsRecovery = prefstest::PrefsFolderTest;
+
+TEST_F(PrefsRecovery, ABadValueWithNoBackupFallsToItsDefaultAndTheRestIsKept) {
+    // a file copied in by hand: there is no backup to take the value from
+    writeFile(file(), fileWithCoins(R"({"int":99999999999})"));
+    LogCapture log;
+    PreferenceStore store(dir(), kGameTypes);
+    EXPECT_FALSE(store.hasKey("coins"));
+    EXPECT_EQ(store.getInt("coins", 100), 100);
+    EXPECT_EQ(store.getInt("levelCleared"), 9);
+    EXPECT_EQ(store.getString("PlayerName"), "Ada");
+    const auto errors = log.lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("; keeping its other 3 values"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], "Preference \"coins\" in " + file().string() + " is out of range (99999999999); using the default");
+    EXPECT_TRUE(fs::exists(aside(1)));
+    EXPECT_EQ(engine::PrefsFormat::read(readFile(backup())).values.size(), 3u);
+}
+
+TEST_F(PrefsRecovery, ABadValueAlsoBadInTheBackupFallsToItsDefault) {
+    saveProgress(dir());
+    writeFile(backup(), fileWithCoins(R"({"int":"x"})"));
+    writeFile(file(), fileWithCoins(R"({"int":1e400})"));
+    LogCapture log;
+    PreferenceStore store(dir(), kGameTypes);
+    EXPECT_FALSE(store.hasKey("coins"));
+    EXPECT_EQ(store.getInt("levelCleared"), 9);
+    const auto errors = log.lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("the backup " + backup().string() + " has 1 unusable value too; kept it as " +
+                             dir().string() + "/prefs.json.bak.corrupt-1"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(errors[1], "Preference \"coins\" in " + file().string() + " is out of range; using the default");
+}
+
+TEST_F(PrefsRecovery, AMissingFileComesBackFromABackupWithABadValue) {
+    saveProgress(dir());
+    fs::remove(file());
+    writeFile(backup(), fileWithCoins(R"({"int":-2147483649})"));
+    LogCapture log;
+    PreferenceStore store(dir(), kGameTypes);
+    EXPECT_FALSE(store.hasKey("coins"));
+    EXPECT_EQ(store.getInt("levelCleared"), 9);
+    const auto errors = log.lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("is missing"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1],
+              "Preference \"coins\" in " + backup().string() + " is out of range (-2147483649); using the default");
+    const auto written = engine::PrefsFormat::read(readFile(file()));
+    EXPECT_TRUE(written.ok && written.dropped.empty());
+    EXPECT_EQ(written.values.size(), 3u);
+}
+
+TEST_F(PrefsRecovery, VeryManyBadValuesGetAFewLinesAndOneForTheRest) {
+    std::string values = R"("keep":{"int":1})";
+    for (int i = 0; i < 30; ++i) values += ",\"bad" + std::to_string(i) + "\":{\"int\":\"x\"}";
+    writeFile(file(), R"({"format":1,"values":{)" + values + "}}");
+    LogCapture log;
+    PreferenceStore store(dir());
+    EXPECT_EQ(store.size(), 1u);
+    const auto errors = log.lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u + 20u + 1u);
+    EXPECT_EQ(errors.back(), "... and 10 more unusable values in " + file().string() +
+                                 ", each left to its default or the backup");
+}
+
+// Builds something other than a plain file of prefs.json at the given path.
+struct OddFile {
+    const char* name;
+    void (*make)(const fs::path& at);
+    const char* reason;
+};
+
+class NotAPlainFile : public prefstest::PrefsFolderTest, public ::testing::WithParamInterface<OddFile> {};
+
+// Never read, never waited on: set aside with one line, and play goes on from the backup.
+TEST_P(NotAPlainFile, IsSetAsideAndPlayGoesOnFromTheBackup) {
+    saveProgress(dir());
+    fs::remove(file());
+    GetParam().make(file());
+    const auto kind = fs::symlink_status(file()).type();
+    LogCapture log;
+    PreferenceStore store(dir());
+    expectProgress(store);
+    const std::string line = onlyError(log);
+    EXPECT_EQ(line, "Preference file " + file().string() + " is unusable: " + GetParam().reason + "; kept it as " +
+                        aside(1).string() + "; continuing from the backup " + backup().string());
+    EXPECT_EQ(fs::symlink_status(aside(1)).type(), kind);  // moved as it was, a link stays a link
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+    EXPECT_TRUE(parsesAsProgress(file()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefsRecovery, NotAPlainFile,
+    ::testing::Values(
+        OddFile{"linkToDevZero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+                "it is not a regular file (a character device)"},
+        OddFile{"fifo", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+                "it is not a regular file (a FIFO)"},
+        OddFile{"folder",
+                [](const fs::path& at) {
+                    fs::create_directory(at);
+                    writeFile(at / "x", "inside");
+                },
+                "it is not a regular file (a folder)"},
+        OddFile{"tooLarge",
+                [](const fs::path& at) {
+                    writeFile(at, "{");
+                    fs::resize_file(at, PreferenceStore::kMaxFileBytes + 1);
+                },
+                "it is larger than the 67108864 bytes a preference file may hold"},
+        OddFile{"danglingLink", [](const fs::path& at) { fs::create_symlink(at.string() + ".gone", at); },
+                "it cannot be read (No such file or directory)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsRecovery, AFifoInPlaceOfTheBackupDoesNotHoldUpAGoodLoad) {
+    saveProgress(dir());
+    fs::remove(backup());
+    ASSERT_EQ(::mkfifo(backup().c_str(), 0600), 0);
+    LogCapture log;
+    PreferenceStore store(dir());
+    expectProgress(store);
+    EXPECT_EQ(log.errorCount(), 0);
+    EXPECT_TRUE(parsesAsProgress(backup()));  // replaced by a copy of the good file
+}
+
+// The limit itself is allowed; a byte more is refused, and nothing of it is kept.
+TEST_F(PrefsRecovery, TheSizeLimitIsInclusive) {
+    writeFile(file(), "0123456789");
+    std::string out, reason;
+    EXPECT_TRUE(AtomicFile::readAll(file(), out, reason, 10)) << reason;
+    EXPECT_EQ(out, "0123456789");
+    EXPECT_FALSE(AtomicFile::readAll(file(), out, reason, 9));
+    EXPECT_EQ(reason, "it is larger than the 9 bytes a preference file may hold");
+    EXPECT_TRUE(out.empty());
+    // a file that tells no size up front (as those of /proc) still stops at the limit
+    if (fs::exists("/proc/self/status")) {
+        EXPECT_FALSE(AtomicFile::readAll("/proc/self/status", out, reason, 9));
+        EXPECT_EQ(reason, "it is larger than the 9 bytes a preference file may hold");
+    }
+}
+
 
 TEST_F(PrefsRecovery, ADamagedFileNeverOverwritesTheBackup) {
     saveProgress(dir());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/GameManager.h"
@@ -308,6 +309,13 @@ TEST_F(GameplaySceneTest, OffersSpendCoinsOnBoostStocks) {
         EXPECT_EQ(nebula::PlayerPreference::powerUps[0], c.bought ? 1 : 0);
     }
     EXPECT_FALSE(nebula::BuyBoostOffer({7, 0, "nothing"}));
+
+    // a full stock stays full rather than wrapping to nothing
+    nebula::PlayerPreference::powerUps[0] = std::numeric_limits<int>::max();
+    nebula::PlayerPreference::Coin(500);
+    EXPECT_TRUE(nebula::BuyBoostOffer(offer));
+    EXPECT_EQ(nebula::PlayerPreference::powerUps[0], std::numeric_limits<int>::max());
+    EXPECT_EQ(nebula::PlayerPreference::Coin(), 0);
 }
 
 }  // namespace
