@@ -127,6 +127,7 @@ TEST_F(LevelSelectionTest, ClearedLevelsShowTheirSavedStars) {
 
 TEST_F(LevelSelectionTest, TheLevelToPlayShowsTheSelectedDrone) {
     setCleared(3);
+    rt.prefs().setInt(nebula::keys::at(nebula::keys::kPurchasedDroneRow, 7), 1);  // only an owned drone stays selected
     PlayerPreference::selectedDrone(7);
     loadMenu();
     openMap();

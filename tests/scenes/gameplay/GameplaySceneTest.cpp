@@ -310,12 +310,12 @@ TEST_F(GameplaySceneTest, OffersSpendCoinsOnBoostStocks) {
     }
     EXPECT_FALSE(nebula::BuyBoostOffer({7, 0, "nothing"}));
 
-    // a full stock stays full rather than wrapping to nothing
+    // a full stock is not sold: it stays full and the coins are kept
     nebula::PlayerPreference::powerUps[0] = std::numeric_limits<int>::max();
     nebula::PlayerPreference::Coin(500);
-    EXPECT_TRUE(nebula::BuyBoostOffer(offer));
+    EXPECT_FALSE(nebula::BuyBoostOffer(offer));
     EXPECT_EQ(nebula::PlayerPreference::powerUps[0], std::numeric_limits<int>::max());
-    EXPECT_EQ(nebula::PlayerPreference::Coin(), 0);
+    EXPECT_EQ(nebula::PlayerPreference::Coin(), 500);
 }
 
 }  // namespace
