@@ -41,7 +41,7 @@ std::string summaryLine(const RunSummary& s) {
 
 AutoplayRun::AutoplayRun(engine::Runtime& runtime, Settings settings) : runtime_(runtime), settings_(settings) {
     if (settings_.autoplay) pilot_ = std::make_unique<AutoPilot>(runtime_);
-    summary_.level = PlayerPreference::levelNo() + 1;
+    summary_.level = PlayerPreference::SaturatingAdd(PlayerPreference::levelNo(), 1);  // a damaged save never wraps it
 }
 
 AutoplayRun::~AutoplayRun() = default;
@@ -54,7 +54,7 @@ void AutoplayRun::levelStarted(LevelManager& level) {
     poweredDrone_ = nullptr;
     killsAtStart_ = PlayerPreference::readInt(keys::kTotalKills);
     summary_ = RunSummary{};
-    summary_.level = PlayerPreference::levelNo() + 1;
+    summary_.level = PlayerPreference::SaturatingAdd(PlayerPreference::levelNo(), 1);  // a damaged save never wraps it
 }
 
 void AutoplayRun::beforeStep() {

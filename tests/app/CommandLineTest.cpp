@@ -237,6 +237,21 @@ TEST_F(Program, ADataFolderThatCannotBeMadePlaysOnAndEndsWithStatusFour) {
     EXPECT_EQ(slurp(file), "keep me");
 }
 
+// A current level far out of range in a hand-edited save: the bot's summary never wraps it
+// to a negative level.
+TEST_F(Program, ALevelNumberFromADamagedSaveNeverWraps) {
+    const std::string data = savedData("data");
+    {
+        engine::PreferenceStore store(data);
+        store.setInt(nebula::keys::kLevelNo.name, 2147483647);
+    }
+    const Result r = run({"--headless", "--autoplay", "--frames", "5", "--data-dir", data});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lastLine(r.out).find("level=-"), std::string::npos) << r.out;
+    EXPECT_EQ(lastLine(r.out).find(" result=stopped "), lastLine(r.out).find(' ')) << r.out;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+}
+
 // --font naming a file that is no font: the default font, with one warning, and the run
 // goes on with its text.
 TEST_F(Program, AMissingFontFallsBackToTheDefaultWithOneWarning) {
