@@ -14,9 +14,9 @@
 #include "core/PlayerPreference.h"
 #include "menus/PauseKeyHandler.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/backend/RenderSettings.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlWindow.h"
-#include "platform/backend/RenderSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/input/Input.h"
@@ -162,8 +162,11 @@ int playGame(const Options& options, std::ostream& out) {
     };
     RunReport report;
     const int code = runApp(options, hooks, &report);
-    if (options.autoplay) out << summaryLine(summary) << std::endl;
-    else if (report.headless) out << runLine(report) << std::endl;
+    if (options.autoplay) {
+        out << summaryLine(summary) << std::endl;
+    } else if (report.headless) {
+        out << runLine(report) << std::endl;
+    }
     return code;
 }
 

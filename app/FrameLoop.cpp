@@ -63,7 +63,10 @@ bool FrameLoop::runEnds(const Options& options, bool headless, long long frames,
 }
 
 FrameLoop::FrameLoop(engine::Runtime& runtime, const Options& options, bool headless)
-    : runtime_(runtime), input_(engine::Input::of(runtime)), options_(options), headless_(headless),
+    : runtime_(runtime),
+      input_(engine::Input::of(runtime)),
+      options_(options),
+      headless_(headless),
       shots_(options.screenshots) {
     fonts_.path = options.font;
     std::stable_sort(shots_.begin(), shots_.end(),

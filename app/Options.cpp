@@ -128,9 +128,9 @@ CLI::Validator dataFolder() {
                 const auto status = std::filesystem::status(p, ec);
                 if (std::filesystem::exists(status)) {
                     if (std::filesystem::is_directory(status)) return std::string();
-                    return p == std::filesystem::path(text) ? "'" + text + "' is a file, not a folder"
-                                                            : "'" + text + "' cannot be a folder: '" + p.string() +
-                                                                  "' is a file";
+                    return p == std::filesystem::path(text)
+                               ? "'" + text + "' is a file, not a folder"
+                               : "'" + text + "' cannot be a folder: '" + p.string() + "' is a file";
                 }
                 if (p == p.parent_path()) break;
             }

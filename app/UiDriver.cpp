@@ -54,8 +54,8 @@ void UiDriver::fail(const std::string& what, const std::string& reason) {
     tapFailed_ = true;
 }
 
-bool UiDriver::press(const std::string& option, const std::string& target, double seconds, int finger,
-                     engine::Vec2& at, engine::Ref<engine::TextField>* field) {
+bool UiDriver::press(const std::string& option, const std::string& target, double seconds, int finger, engine::Vec2& at,
+                     engine::Ref<engine::TextField>* field) {
     const std::string what = option + " " + target + "@" + momentText(seconds);
     const UiInspector::TapTarget found = UiInspector(runtime_).findTapTarget(target);
     if (!found.element) {
@@ -90,7 +90,7 @@ void UiDriver::beforeFrame(long long frame) {
     for (Type& t : types_) {
         if (t.step == Step::Waiting && frame >= t.frame) {
             t.step = press("--type", t.request.target, t.request.seconds, t.finger, t.at, &t.field) ? Step::Down
-                                                                                                      : Step::Failed;
+                                                                                                    : Step::Failed;
         } else if (t.step == Step::Down) {
             input.fingerUp(t.finger, t.at);
             t.step = Step::Up;
@@ -119,7 +119,8 @@ void UiDriver::afterFrame(long long frame) {
 }
 
 int UiDriver::finish(long long frame) {
-    const std::string ended = "the run ended at " + secondsText(static_cast<double>(frame) * FrameLoop::kFrame) + " s, before ";
+    const std::string ended =
+        "the run ended at " + secondsText(static_cast<double>(frame) * FrameLoop::kFrame) + " s, before ";
     for (const Tap& t : taps_)
         if (t.step == Step::Waiting || t.step == Step::Down)
             fail("--tap " + t.request.target + "@" + momentText(t.request.seconds),
@@ -130,7 +131,8 @@ int UiDriver::finish(long long frame) {
                  "not done: " + ended + secondsText(t.request.seconds) + " s");
     for (const Dump& d : dumps_) {
         if (d.done) continue;
-        engine::logError("UI dump " + d.request.path + " not written: " + ended + secondsText(d.request.seconds) + " s");
+        engine::logError("UI dump " + d.request.path + " not written: " + ended + secondsText(d.request.seconds) +
+                         " s");
         dumpFailed_ = true;
     }
     if (tapFailed_) return exitcode::kTapFailed;
@@ -178,7 +180,8 @@ bool UiDriver::writeDump(engine::Runtime& runtime, const std::string& path, long
         engine::logError("UI dump " + path + " not written: the file cannot be written");
         return false;
     }
-    engine::logInfo("Saved UI dump " + path + " at " + secondsText(static_cast<double>(frame) * FrameLoop::kFrame) + " s");
+    engine::logInfo("Saved UI dump " + path + " at " + secondsText(static_cast<double>(frame) * FrameLoop::kFrame) +
+                    " s");
     return true;
 }
 

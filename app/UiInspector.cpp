@@ -45,7 +45,8 @@ std::pair<std::string, int> splitSegment(const std::string& segment) {
     if (open == std::string::npos || open == 0 || segment.back() != ']' || open + 2 >= segment.size())
         return {segment, -1};
     const std::string digits = segment.substr(open + 1, segment.size() - open - 2);
-    if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    if (digits.size() > 6 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         return {segment, -1};
     return {segment.substr(0, open), std::stoi(digits)};
 }
@@ -234,7 +235,8 @@ UiInspector::TapTarget UiInspector::findTapTarget(const std::string& target) con
 
     if (!found->activeInHierarchy()) {
         const SceneObject* by = hiddenBy(*found);
-        result.problem = "hidden: " + (by == found ? std::string("it is inactive") : quoted(pathOf(*by)) + " is inactive");
+        result.problem =
+            "hidden: " + (by == found ? std::string("it is inactive") : quoted(pathOf(*by)) + " is inactive");
         return result;
     }
     const auto it = std::find_if(all.begin(), all.end(), [&](const UiElement& e) { return e.object == found; });
@@ -258,8 +260,8 @@ std::string UiInspector::problemWith(const UiElement& e) const {
     }
     if (!e.blocksRaycasts) return "not interactable: a canvas group lets touches through it";
     if (const auto* s = dynamic_cast<const engine::Selectable*>(handler); s && !s->isInteractable())
-        return "not interactable: " +
-               (&s->object() == object ? std::string("it is switched off") : quoted(pathOf(s->object())) + " is switched off");
+        return "not interactable: " + (&s->object() == object ? std::string("it is switched off")
+                                                              : quoted(pathOf(s->object())) + " is switched off");
     SceneObject* hit = engine::UiInput::ensure(runtime_).raycast(centre(e));
     if (engine::UiInput::pressHandlerOf(hit) == handler) return {};
     if (!hit) return "not interactable: nothing takes a touch at its centre";

@@ -24,12 +24,12 @@ namespace nebula {
 struct UiElement {
     engine::SceneObject* object = nullptr;
     std::string path;
-    std::string kind;       // "text field", "slider", "button", "scroll view", "text" or "image"
-    std::string text;       // a label's text, a button's caption, a field's content
-    engine::Rect rect;      // screen points, origin bottom left, y up
-    float alpha = 1;        // canvas groups and its own colour
-    bool clipped = false;   // its centre lies outside the mask of a scroll view above it
-    bool interactable = false;  // takes touches now (its own flag and every canvas group)
+    std::string kind;            // "text field", "slider", "button", "scroll view", "text" or "image"
+    std::string text;            // a label's text, a button's caption, a field's content
+    engine::Rect rect;           // screen points, origin bottom left, y up
+    float alpha = 1;             // canvas groups and its own colour
+    bool clipped = false;        // its centre lies outside the mask of a scroll view above it
+    bool interactable = false;   // takes touches now (its own flag and every canvas group)
     bool blocksRaycasts = true;  // false: a canvas group lets touches through to what is below
 };
 

@@ -61,7 +61,9 @@ void ScriptedInput::feed() {
             case Kind::Up: input_->fingerUp(e.fingerId, e.position); break;
             case Kind::Cancel: input_->cancelAll(); break;
             case Kind::Key: input_->pressKey(e.key); break;
-            case Kind::Text: input_->typeText(e.text); break;
+            case Kind::Text:
+                input_->typeText(e.text);
+                break;
         }
     }
     input_->beginFrame();

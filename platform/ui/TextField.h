@@ -14,10 +14,10 @@ namespace engine {
 
 class TextField : public Selectable {
 public:
-    int characterLimit = 0;           // characters (code points); 0: no limit
-    std::string placeholder;          // shown while the field is empty and not focused
-    Ref<Text> textComponent;          // shows the text, with the caret while focused
-    Ref<Text> placeholderComponent;   // shows the placeholder; unset: textComponent shows it
+    int characterLimit = 0;             // characters (code points); 0: no limit
+    std::string placeholder;            // shown while the field is empty and not focused
+    Ref<Text> textComponent;            // shows the text, with the caret while focused
+    Ref<Text> placeholderComponent;     // shows the placeholder; unset: textComponent shows it
     Event<std::string> onValueChanged;  // the new text, after each change
     Event<std::string> onSubmit;        // the text, when Return is pressed; the field then lets go
 

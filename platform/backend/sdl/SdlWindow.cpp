@@ -225,8 +225,11 @@ std::vector<WindowEvent> SdlWindow::pollEvents(Input& input) {
     // A field focused or left during the last frame turns the keyboard on or off.
     if (input.textInputActive() != m.textInput) {
         m.textInput = input.textInputActive();
-        if (m.textInput) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (m.textInput) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
     }
     return out;
 }
