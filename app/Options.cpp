@@ -173,12 +173,16 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                                 std::ostream& err) {
     CLI::App app{"Nebula Drones: a vertical space shoot-'em-up."};
     app.set_version_flag("--version", std::string("nebula ") + NEBULA_VERSION);
+    app.footer(
+        "Exit status: 0 done; 1 a screenshot or UI dump not saved; 2 a bad command line; 3 a --tap or --type not "
+        "done; 4 progress not saved.");
     auto* headlessOpt = app.add_flag("--headless", options.headless, "Run without a window (no display needed)");
     long long frames = 0;
     double seconds = 0;
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")
+    auto* framesOpt = app.add_option("--frames", frames, "Run at most N frames (without --autoplay: exactly N)")
                           ->check(wholeNumber(1LL, std::numeric_limits<long long>::max()));
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(secondsValue());
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "Run at most S seconds (without --autoplay: exactly S)")->check(secondsValue());
     framesOpt->excludes(secondsOpt);
     app.add_option("--seed", options.seed, "Seed of the random generator (a run repeats exactly)")
         ->check(wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
