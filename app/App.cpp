@@ -15,6 +15,7 @@
 #include "core/PlayerPreference.h"
 #include "menus/PauseKeyHandler.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/backend/RenderSettings.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/engine/Log.h"
@@ -48,17 +49,28 @@ namespace {
 void preparePrefs(engine::Runtime& runtime, const Options& options) {
     const std::filesystem::path folder =
         options.dataDir.empty() ? engine::PreferenceStore::defaultFolder() : std::filesystem::path(options.dataDir);
-    std::error_code ec;
-    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
-        // Writing there would only fail again and again; the file itself stays untouched.
-        engine::logError("The data folder " + folder.string() +
-                         " is a file, not a folder; playing on without saving, progress is kept in memory only");
-        runtime.setPrefs(std::make_unique<engine::PreferenceStore>());
-        return;
-    }
-    // The store creates the folder and reports, once, when it cannot; it checks each known
-    // key holds its own type.
+    // The store creates the folder and reports, once, when it cannot (--data-dir naming a
+    // file never gets here); it checks each known key holds its own type. Progress it cannot write ends the run with kProgressLost; the
+    // file in the way is never written.
     runtime.setPrefs(std::make_unique<engine::PreferenceStore>(folder, PlayerPreference::keyTypes()));
+}
+
+// --font naming a file that is not a font we can open: the default face, with one warning.
+std::string checkedFont(const std::string& font) {
+    if (font.empty() || engine::FontSettings::canOpen(font)) return font;
+    engine::logWarning("Font " + font + " cannot be opened; using the default font " +
+                       engine::FontSettings::kDefaultRegular);
+    return {};
+}
+
+// The last word on unsaved progress: one line saying what was lost and where.
+bool progressSaved(engine::Runtime& runtime) {
+    engine::PreferenceStore& store = runtime.prefs();
+    store.flush();
+    if (!store.dirty()) return true;
+    engine::logError("Progress not saved: this run's changes to coins, levels and settings could not be written to " +
+                     store.filePath().string() + "; exit status 4");
+    return false;
 }
 
 // Resident memory of this process in MB (VmRSS), or -1 where /proc is missing.
@@ -95,6 +107,13 @@ std::unique_ptr<engine::SdlWindow> openWindow(const Options& options) {
 
 }  // namespace
 
+std::string runLine(const RunReport& r) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f", static_cast<double>(r.frames) * FrameLoop::kFrame);
+    return "scene=" + std::to_string(r.sceneIndex) + " name=\"" + r.sceneName + "\" time=" + time +
+           " taps=" + std::to_string(r.taps) + " types=" + std::to_string(r.types);
+}
+
 int runApp(const Options& options) {
     if (!options.showcase) return runGame(options, std::cout);
     AppHooks hooks;
@@ -102,7 +121,10 @@ int runApp(const Options& options) {
         runtime.registerScene(0, "Showcase", buildShowcaseScene);
         runtime.loadScene(0);
     };
-    return runApp(options, hooks);
+    RunReport report;
+    const int code = runApp(options, hooks, &report);
+    if (report.headless) std::cout << runLine(report) << std::endl;
+    return code;
 }
 
 namespace {
@@ -135,13 +157,18 @@ int playGame(const Options& options, std::ostream& out) {
     hooks.beforeStep = [&](engine::Runtime&) {
         if (run) run->beforeStep();
     };
-    hooks.stopWhen = [&](engine::Runtime&, bool headless) { return headless && options.autoplay && run && run->over(); };
+    hooks.autoplayOver = [&](engine::Runtime&) { return run && run->over(); };
     hooks.afterRun = [&](engine::Runtime&) {
         if (run) summary = run->summary();
         run.reset();
     };
-    const int code = runApp(options, hooks);
-    if (options.autoplay) out << summaryLine(summary) << std::endl;
+    RunReport report;
+    const int code = runApp(options, hooks, &report);
+    if (options.autoplay) {
+        out << summaryLine(summary) << std::endl;
+    } else if (report.headless) {
+        out << runLine(report) << std::endl;
+    }
     return code;
 }
 
@@ -165,8 +192,10 @@ int runGame(const Options& options, std::ostream& out) {
     return code;
 }
 
-int runApp(const Options& options, const AppHooks& hooks) {
-    engine::setLogVerbose(options.verbose);
+int runApp(const Options& given, const AppHooks& hooks, RunReport* report) {
+    engine::setLogVerbose(given.verbose);
+    Options options = given;
+    options.font = checkedFont(given.font);
     engine::Runtime runtime(options.seed);
     preparePrefs(runtime, options);
     runtime.setService(std::make_shared<engine::Screen>());
@@ -185,16 +214,24 @@ int runApp(const Options& options, const AppHooks& hooks) {
     auto window = openWindow(options);
     FrameLoop loop(runtime, options, window == nullptr);
     if (hooks.beforeStep) loop.setBeforeStep([&] { hooks.beforeStep(runtime); });
-    const bool headless = window == nullptr;
-    if (hooks.stopWhen) loop.setStopWhen([&] { return hooks.stopWhen(runtime, headless); });
+    if (hooks.autoplayOver) loop.setAutoplayOver([&] { return hooks.autoplayOver(runtime); });
     if (window) {
         runWindowLoop(*window, runtime, loop, hooks);
     } else {
         while (!loop.finished()) loop.step();
     }
     if (hooks.afterRun) hooks.afterRun(runtime);
-    runtime.prefs().flush();
-    return loop.finish();
+    if (report) {
+        report->headless = loop.headless();
+        report->frames = loop.steps();
+        report->sceneIndex = runtime.activeSceneIndex();
+        report->sceneName = runtime.activeSceneName();
+        report->taps = loop.tapsDone();
+        report->types = loop.typesDone();
+    }
+    const int code = loop.finish();
+    // Before the store's own quiet flush at the end: a lost save is never a success.
+    return progressSaved(runtime) ? code : exitcode::kProgressLost;
 }
 
 }  // namespace nebula

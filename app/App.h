@@ -15,6 +15,7 @@
 //     return nebula::runApp(options, hooks);
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 #include "app/Options.h"
 
@@ -35,19 +36,35 @@ struct AppHooks {
     std::function<void(engine::Runtime&)> afterRun;
     // Before each fixed step, before the input's frame begins (where the bot's finger goes in).
     std::function<void(engine::Runtime&)> beforeStep;
-    // The run also ends when this returns true; headless tells which backend runs.
-    std::function<bool(engine::Runtime&, bool headless)> stopWhen;
+    // Whether the bot's run is over (with --autoplay); the run then ends by FrameLoop::runEnds.
+    std::function<bool(engine::Runtime&)> autoplayOver;
 };
 
-// 0 on success; 1 when the run could not do what was asked (a screenshot not saved).
-int runApp(const Options& options, const AppHooks& hooks);
+// What a run did, for the line a headless run without the bot prints.
+struct RunReport {
+    bool headless = false;
+    long long frames = 0;
+    int sceneIndex = -1;
+    std::string sceneName;
+    int taps = 0;
+    int types = 0;
+};
+
+// `scene=1 name="MainMenu" time=3.0 taps=2 types=0`
+std::string runLine(const RunReport& report);
+
+// The exit status (see exitcode): 0 on success; 1 when a screenshot or UI dump was not
+// saved; 3 when a --tap or --type could not be done; 4 when progress could not be saved
+// (one error line says what and where). The gravest wins.
+int runApp(const Options& options, const AppHooks& hooks, RunReport* report = nullptr);
 // The showcase when --showcase is given, else the game (see runGame).
 int runApp(const Options& options);
 // The game: scene 0 (the splash, then the launcher), or level --level N at once. With
-// --autoplay the bot plays (the saved current level when no --level is given); a headless
-// autoplay run ends a second after the result screen and writes summaryLine() as the last
-// line of `out`. --campaign COUNT plays COUNT levels from --level N on, each in a runtime of
-// its own (one summary line each, and a verbose line of resident memory after each).
+// --autoplay the bot plays (the saved current level when no --level is given) and the run
+// writes summaryLine() as the last line of `out`; a headless run without the bot writes
+// runLine() instead. --campaign COUNT plays COUNT levels from --level N on, each in a
+// runtime of its own (one summary line each, and a verbose line of resident memory after
+// each). When a headless run ends: FrameLoop::runEnds.
 int runGame(const Options& options, std::ostream& out);
 
 }  // namespace nebula

@@ -25,8 +25,9 @@ const char* resultWord(RunSummary::Result r) {
         case RunSummary::Result::Won: return "won";
         case RunSummary::Result::Lost: return "lost";
         case RunSummary::Result::Timeout: return "timeout";
+        case RunSummary::Result::Stopped: return "stopped";
     }
-    return "timeout";
+    return "stopped";
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ std::string summaryLine(const RunSummary& s) {
 
 AutoplayRun::AutoplayRun(engine::Runtime& runtime, Settings settings) : runtime_(runtime), settings_(settings) {
     if (settings_.autoplay) pilot_ = std::make_unique<AutoPilot>(runtime_);
-    summary_.level = PlayerPreference::levelNo() + 1;
+    summary_.level = PlayerPreference::SaturatingAdd(PlayerPreference::levelNo(), 1);  // a damaged save never wraps it
 }
 
 AutoplayRun::~AutoplayRun() = default;
@@ -53,7 +54,7 @@ void AutoplayRun::levelStarted(LevelManager& level) {
     poweredDrone_ = nullptr;
     killsAtStart_ = PlayerPreference::readInt(keys::kTotalKills);
     summary_ = RunSummary{};
-    summary_.level = PlayerPreference::levelNo() + 1;
+    summary_.level = PlayerPreference::SaturatingAdd(PlayerPreference::levelNo(), 1);  // a damaged save never wraps it
 }
 
 void AutoplayRun::beforeStep() {
@@ -87,11 +88,14 @@ void AutoplayRun::beforeStep() {
             }
         }
     }
+    if (resultFrame_ < 0 && capped()) summary_.result = RunSummary::Result::Timeout;
     if (pilot_) pilot_->update();
 }
 
+bool AutoplayRun::capped() const { return static_cast<double>(frames_) * kFrame >= settings_.capSeconds; }
+
 bool AutoplayRun::over() const {
-    if (static_cast<double>(frames_) * kFrame >= settings_.capSeconds) return true;
+    if (capped()) return true;
     return resultFrame_ >= 0 && static_cast<double>(frames_ - resultFrame_) * kFrame >= settings_.resultLinger;
 }
 

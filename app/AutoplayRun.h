@@ -21,13 +21,15 @@ class Player;
 // What the last line of an autoplay run says.
 struct RunSummary {
     int level = 0;  // 1-based, as players count
-    enum class Result { Won, Lost, Timeout } result = Result::Timeout;
+    // Stopped: --frames, --seconds or a closed window ended the run before a result;
+    // Timeout: the level never reached its result within the autoplay cap.
+    enum class Result { Won, Lost, Timeout, Stopped } result = Result::Stopped;
     int score = 0;
     double seconds = 0;  // simulated seconds from the level's start to its result screen
     int kills = 0;       // enemies destroyed in this run of the level
 };
 
-// "level=N result=won|lost|timeout score=S time=SECONDS kills=K"
+// "level=N result=won|lost|timeout|stopped score=S time=SECONDS kills=K"
 std::string summaryLine(const RunSummary& summary);
 
 class AutoplayRun {
@@ -52,6 +54,7 @@ public:
 
 private:
     void levelStarted(LevelManager& level);
+    bool capped() const;
 
     engine::Runtime& runtime_;
     Settings settings_;

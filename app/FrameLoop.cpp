@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/SaveNotice.h"
+#include "app/UiDriver.h"
 #include "platform/backend/headless/OffscreenRenderer.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
@@ -16,10 +17,6 @@ namespace nebula {
 
 namespace {
 
-constexpr double kFrame = engine::Runtime::kDefaultFrame;
-constexpr long long kDefaultHeadlessFrames = 600;
-// A paused game never reaches its screenshot's moment; give up a minute later.
-constexpr long long kScreenshotGraceFrames = 3600;
 // Sums of 1/60 land a hair below whole seconds.
 constexpr double kMomentSlack = 1e-6;
 
@@ -32,38 +29,64 @@ std::string secondsText(double s) {
     return buf;
 }
 
+std::optional<long long> capFrames(const Options& options) {
+    if (options.frames) return *options.frames;
+    if (options.seconds) return std::max<long long>(1, std::llround(*options.seconds / FrameLoop::kFrame));
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<long long> FrameLoop::frameLimit(const Options& options, bool headless) {
-    if (options.frames) return *options.frames;
-    if (options.seconds) return std::max<long long>(1, std::llround(*options.seconds / kFrame));
-    if (!headless) return std::nullopt;
-    // The run itself stops at its result; the cap only guards against a level that never ends.
-    if (options.autoplay) return std::llround(kAutoplayCapSeconds / kFrame) + 1;
-    if (options.screenshots.empty()) return kDefaultHeadlessFrames;
-    double last = 0;
-    for (const auto& s : options.screenshots) last = std::max(last, s.seconds);
-    return static_cast<long long>(std::ceil(last / kFrame - kMomentSlack)) + kScreenshotGraceFrames;
+long long FrameLoop::frameOf(double seconds) {
+    return std::max<long long>(0, static_cast<long long>(std::ceil(seconds / kFrame - kMomentSlack)));
+}
+
+long long FrameLoop::lastScheduledFrame(const Options& options) {
+    long long last = -1;
+    // Pictures and dumps are taken after a step, so never before the first one.
+    for (const auto& s : options.screenshots) last = std::max(last, std::max(1LL, frameOf(s.seconds)));
+    for (const auto& d : options.dumps) last = std::max(last, std::max(1LL, frameOf(d.seconds)));
+    for (const auto& t : options.taps) last = std::max(last, frameOf(t.seconds) + 1);
+    for (const auto& t : options.types) last = std::max(last, frameOf(t.seconds) + 2);
+    return last;
+}
+
+bool FrameLoop::runEnds(const Options& options, bool headless, long long frames, bool autoplayOver) {
+    if (const auto cap = capFrames(options)) {
+        if (frames >= *cap) return true;
+        if (!options.autoplay) return false;
+    }
+    if (!headless) return false;
+    if (options.autoplay && !autoplayOver) return false;
+    const long long last = lastScheduledFrame(options);
+    return last < 0 || frames >= last + std::llround(kLingerSeconds / kFrame);
 }
 
 FrameLoop::FrameLoop(engine::Runtime& runtime, const Options& options, bool headless)
-    : runtime_(runtime), input_(engine::Input::of(runtime)), shots_(options.screenshots),
-      limit_(frameLimit(options, headless)) {
+    : runtime_(runtime),
+      input_(engine::Input::of(runtime)),
+      options_(options),
+      headless_(headless),
+      shots_(options.screenshots) {
     fonts_.path = options.font;
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.seconds < b.seconds; });
-    stopAfterShots_ = headless && !shots_.empty() && !options.frames && !options.seconds && !options.autoplay;
-    lateShotsTakeLastFrame_ = options.autoplay;
+    if (!options.taps.empty() || !options.types.empty() || !options.dumps.empty())
+        driver_ = std::make_unique<UiDriver>(runtime, options);
+    saveNotice_ = std::make_unique<SaveNotice>(runtime);
 }
 
 FrameLoop::~FrameLoop() = default;
 
 void FrameLoop::step() {
     if (beforeStep_) beforeStep_();
+    if (driver_) driver_->beforeFrame(steps_);
     input_.beginFrame();
     runtime_.step(kFrame);
     ++steps_;
+    saveNotice_->afterFrame();
     captureDue();
+    if (driver_) driver_->afterFrame(steps_);
     if (steps_ == 1) {
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - kProgramStart;
         char text[64];
@@ -74,9 +97,8 @@ void FrameLoop::step() {
 
 bool FrameLoop::finished() const {
     if (runtime_.quitRequested()) return true;
-    if (limit_ && steps_ >= *limit_) return true;
-    if (stopWhen_ && stopWhen_()) return true;
-    return stopAfterShots_ && nextShot_ >= shots_.size();
+    const bool autoplayOver = options_.autoplay && autoplayOver_ && autoplayOver_();
+    return runEnds(options_, headless_, steps_, autoplayOver);
 }
 
 const engine::DrawList& FrameLoop::drawList() {
@@ -86,10 +108,12 @@ const engine::DrawList& FrameLoop::drawList() {
 
 const engine::TextureStore* FrameLoop::textures() const { return runtime_.service<engine::TextureStore>(); }
 
+int FrameLoop::tapsDone() const { return driver_ ? driver_->tapsDone() : 0; }
+int FrameLoop::typesDone() const { return driver_ ? driver_->typesDone() : 0; }
+
 void FrameLoop::captureDue() {
-    const double now = runtime_.time().time;
     bool drawn = false;
-    while (nextShot_ < shots_.size() && now + kMomentSlack >= shots_[nextShot_].seconds) {
+    while (nextShot_ < shots_.size() && steps_ >= frameOf(shots_[nextShot_].seconds)) {
         const ScreenshotRequest& shot = shots_[nextShot_++];
         if (!capture(shot, drawn)) failed_ = true;
     }
@@ -110,25 +134,18 @@ bool FrameLoop::capture(const ScreenshotRequest& shot, bool& drawn) {
         drawn = true;
     }
     if (!offscreen_->savePng(shot.path)) return false;
-    engine::logInfo("Saved screenshot " + shot.path + " at " + secondsText(runtime_.time().time) + " s");
+    engine::logInfo("Saved screenshot " + shot.path + " at " + secondsText(seconds()) + " s");
     return true;
 }
 
 int FrameLoop::finish() {
-    bool drawn = false;
-    for (; lateShotsTakeLastFrame_ && nextShot_ < shots_.size(); ++nextShot_) {
-        engine::logInfo("Screenshot " + shots_[nextShot_].path + " shows the last frame: the run ended at " +
-                        secondsText(runtime_.time().time) + " s of scene time, before " +
-                        secondsText(shots_[nextShot_].seconds) + " s");
-        if (!capture(shots_[nextShot_], drawn)) failed_ = true;
-    }
     for (; nextShot_ < shots_.size(); ++nextShot_) {
         engine::logError("Screenshot " + shots_[nextShot_].path + " not taken: the run ended at " +
-                         secondsText(runtime_.time().time) + " s of scene time, before " +
-                         secondsText(shots_[nextShot_].seconds) + " s");
+                         secondsText(seconds()) + " s, before " + secondsText(shots_[nextShot_].seconds) + " s");
         failed_ = true;
     }
-    return failed_ ? 1 : 0;
+    const int driverCode = driver_ ? driver_->finish(steps_) : exitcode::kOk;
+    return std::max(driverCode, failed_ ? exitcode::kOutputFailed : exitcode::kOk);
 }
 
 }  // namespace nebula

@@ -1,6 +1,8 @@
 #pragma once
-// What every backend does with the game each frame: begin the input's frame, step the
-// runtime a fixed 1/60 s, and save the screenshots whose moment of scene time has come.
+// What every backend does with the game each frame: the scheduled fingers and text go in,
+// the input's frame begins, the runtime steps a fixed 1/60 s, then the screenshots and UI
+// dumps now due are saved. Everything scheduled runs on the run's clock: frames since the
+// start x 1/60 s, which goes on through pauses and scene loads.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,11 +10,11 @@
 
 #include "app/Options.h"
 #include "platform/backend/RenderSettings.h"
+#include "platform/engine/Runtime.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/SceneRenderer.h"
 
 namespace engine {
-class Runtime;
 class Input;
 class TextureStore;
 class OffscreenRenderer;
@@ -20,26 +22,40 @@ class OffscreenRenderer;
 
 namespace nebula {
 
+class UiDriver;
+class SaveNotice;
+
 // One run of the game, shared by the headless and the window backends.
 class FrameLoop {
 public:
-    // How many frames a run lasts: --frames, --seconds, else (headless) until the last
-    // screenshot or 600 frames; a headless autoplay run until its safety cap; a window runs
-    // until closed.
-    static std::optional<long long> frameLimit(const Options& options, bool headless);
-    // The longest headless autoplay run, in simulated seconds.
+    static constexpr double kFrame = engine::Runtime::kDefaultFrame;
+    // The longest headless autoplay level, in seconds of the run; it ends as a timeout.
     static constexpr double kAutoplayCapSeconds = 600;
+    // How long a headless run goes on after the last thing scheduled for it.
+    static constexpr double kLingerSeconds = 1;
 
+    // The frame count at which something due at `seconds` of the run happens: the first at
+    // which the run's clock reads at least that.
+    static long long frameOf(double seconds);
+    // The last frame anything on the command line acts at (a tap lets go one frame after
+    // its moment, a typing types two frames after it); -1 when nothing is scheduled.
+    static long long lastScheduledFrame(const Options& options);
+    // When a run ends, one rule for every run: --frames/--seconds are never passed, and a
+    // run without the bot given them lasts exactly that long; a window otherwise runs until
+    // it is closed. Headless, an autoplay run goes on until the bot's run is over (a second
+    // after its result screen, or its safety cap), a run without autoplay stops at once, and
+    // either goes on until the last scheduled tap, typing, dump or screenshot plus a second.
+    static bool runEnds(const Options& options, bool headless, long long frames, bool autoplayOver);
 
     FrameLoop(engine::Runtime& runtime, const Options& options, bool headless);
     ~FrameLoop();
 
     // Runs before each step, before the input's frame begins (the bot's finger goes in here).
     void setBeforeStep(std::function<void()> hook) { beforeStep_ = std::move(hook); }
-    // The run also ends when this says so.
-    void setStopWhen(std::function<bool()> hook) { stopWhen_ = std::move(hook); }
+    // Whether the bot's run is over; asked only when --autoplay is given.
+    void setAutoplayOver(std::function<bool()> hook) { autoplayOver_ = std::move(hook); }
 
-    // One fixed step, then the screenshots now due (a moment of 0 is the first frame).
+    // One fixed step, then the screenshots and dumps now due (a moment of 0 is the first frame).
     void step();
     bool finished() const;
     // The draw list of the present state (rebuilt on each call).
@@ -47,8 +63,14 @@ public:
     const engine::TextureStore* textures() const;
 
     long long steps() const { return steps_; }
-    // Logs every screenshot never taken; 0 when all went well, else 1. An autoplay run ends
-    // on its own schedule, so there a screenshot due later shows the last frame instead.
+    // The run's clock, in seconds.
+    double seconds() const { return static_cast<double>(steps_) * kFrame; }
+    bool headless() const { return headless_; }
+    int tapsDone() const;
+    int typesDone() const;
+    // Logs everything scheduled that never came due. The exit status of the loop: 0,
+    // exitcode::kTapFailed when a tap or typing failed, else exitcode::kOutputFailed when a
+    // screenshot or dump was not saved.
     int finish();
 
 private:
@@ -58,16 +80,17 @@ private:
 
     engine::Runtime& runtime_;
     engine::Input& input_;
+    Options options_;
+    bool headless_;
     engine::SceneRenderer sceneRenderer_;
     engine::DrawList list_;
     engine::FontSettings fonts_;
     std::vector<ScreenshotRequest> shots_;  // by moment, then command-line order
     std::size_t nextShot_ = 0;
-    std::optional<long long> limit_;
-    bool stopAfterShots_ = false;
-    bool lateShotsTakeLastFrame_ = false;
     std::function<void()> beforeStep_;
-    std::function<bool()> stopWhen_;
+    std::function<bool()> autoplayOver_;
+    std::unique_ptr<UiDriver> driver_;
+    std::unique_ptr<SaveNotice> saveNotice_;
     std::unique_ptr<engine::OffscreenRenderer> offscreen_;
     bool failed_ = false;
     long long steps_ = 0;

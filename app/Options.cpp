@@ -1,11 +1,15 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <ostream>
+#include <system_error>
+#include <utility>
 
 namespace nebula {
 
@@ -53,9 +57,10 @@ CLI::Validator nonEmpty(const std::string& what) {
         "");
 }
 
-}  // namespace
+const std::string kMomentRange = "SECONDS from 0 to " + std::to_string(static_cast<long long>(kMaxSeconds));
 
-std::optional<ScreenshotRequest> parseScreenshot(const std::string& text) {
+// "WHAT@SECONDS" -> {WHAT, SECONDS}: the last '@' splits, so WHAT may hold '@' itself.
+std::optional<std::pair<std::string, double>> parseMoment(const std::string& text) {
     const auto at = text.rfind('@');
     if (at == std::string::npos || at == 0 || at + 1 >= text.size()) return std::nullopt;
     const std::string number = text.substr(at + 1);
@@ -71,34 +76,132 @@ std::optional<ScreenshotRequest> parseScreenshot(const std::string& text) {
         return std::nullopt;
     }
     if (used != number.size() || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds) return std::nullopt;
-    return ScreenshotRequest{text.substr(0, at), seconds};
+    return std::make_pair(text.substr(0, at), seconds);
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    if (text.size() <= suffix.size()) return false;
+    return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+// A path of names from a canvas, or one name: no empty names.
+bool validTarget(const std::string& target) {
+    if (target.empty() || target.front() == '/' || target.back() == '/') return false;
+    return target.find("//") == std::string::npos;
+}
+
+// Why a file cannot be written where it is named, before the run starts; empty when it can.
+std::string folderProblem(const std::string& file) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (folder.empty()) return {};
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return {};
+    return "the folder " + folder.string() + " does not exist";
+}
+
+// One validator for every scheduled option: the shape first, then, for a file it saves,
+// the folder, so a typo fails before the run instead of after it.
+template <class Parse>
+CLI::Validator scheduled(const std::string& shape, Parse parse) {
+    return CLI::Validator(
+        [shape, parse](std::string& text) {
+            const auto request = parse(text);
+            if (!request) return "expected " + shape + ", got '" + text + "' (" + kMomentRange + ")";
+            if constexpr (requires { request->path; }) {
+                if (std::string problem = folderProblem(request->path); !problem.empty())
+                    return "cannot save " + request->path + ": " + problem;
+            }
+            return std::string();
+        },
+        "");
+}
+
+// --data-dir must be a folder or a place one can be made: never a file, nor below one.
+CLI::Validator dataFolder() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (text.empty()) return std::string("expected a folder, got an empty name");
+            std::error_code ec;
+            for (std::filesystem::path p = text; !p.empty(); p = p.parent_path()) {
+                const auto status = std::filesystem::status(p, ec);
+                if (std::filesystem::exists(status)) {
+                    if (std::filesystem::is_directory(status)) return std::string();
+                    return p == std::filesystem::path(text)
+                               ? "'" + text + "' is a file, not a folder"
+                               : "'" + text + "' cannot be a folder: '" + p.string() + "' is a file";
+                }
+                if (p == p.parent_path()) break;
+            }
+            return std::string();
+        },
+        "");
+}
+
+}  // namespace
+
+std::optional<ScreenshotRequest> parseScreenshot(const std::string& text) {
+    const auto moment = parseMoment(text);
+    if (!moment || !endsWith(moment->first, ".png")) return std::nullopt;
+    return ScreenshotRequest{moment->first, moment->second};
+}
+
+std::optional<TapRequest> parseTap(const std::string& text) {
+    const auto moment = parseMoment(text);
+    if (!moment || !validTarget(moment->first)) return std::nullopt;
+    return TapRequest{moment->first, moment->second};
+}
+
+std::optional<TypeRequest> parseType(const std::string& text) {
+    const auto moment = parseMoment(text);
+    if (!moment) return std::nullopt;
+    const auto eq = moment->first.find('=');
+    if (eq == std::string::npos || eq + 1 >= moment->first.size()) return std::nullopt;
+    TypeRequest request{moment->first.substr(0, eq), moment->first.substr(eq + 1), moment->second};
+    if (!validTarget(request.target)) return std::nullopt;
+    return request;
+}
+
+std::optional<DumpRequest> parseDump(const std::string& text) {
+    const auto moment = parseMoment(text);
+    if (!moment || !endsWith(moment->first, ".json")) return std::nullopt;
+    return DumpRequest{moment->first, moment->second};
 }
 
 std::optional<int> parseOptions(int argc, const char* const* argv, Options& options, std::ostream& out,
                                 std::ostream& err) {
     CLI::App app{"Nebula Drones: a vertical space shoot-'em-up."};
     app.set_version_flag("--version", std::string("nebula ") + NEBULA_VERSION);
+    app.footer(
+        "Exit status: 0 done; 1 a screenshot or UI dump not saved; 2 a bad command line; 3 a --tap or --type not "
+        "done; 4 progress not saved.");
     auto* headlessOpt = app.add_flag("--headless", options.headless, "Run without a window (no display needed)");
     long long frames = 0;
     double seconds = 0;
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")
+    auto* framesOpt = app.add_option("--frames", frames, "Run at most N frames (without --autoplay: exactly N)")
                           ->check(wholeNumber(1LL, std::numeric_limits<long long>::max()));
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(secondsValue());
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "Run at most S seconds (without --autoplay: exactly S)")->check(secondsValue());
     framesOpt->excludes(secondsOpt);
     app.add_option("--seed", options.seed, "Seed of the random generator (a run repeats exactly)")
         ->check(wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the user's data folder)")
-        ->check(nonEmpty("a folder"));
-    std::vector<std::string> shots;
+        ->check(dataFolder());
+    // Scheduled on the run's clock: seconds since the first frame, on through pauses and loads.
+    std::vector<std::string> shots, taps, types, dumps;
     auto* shotsOpt =
-        app.add_option("--screenshot", shots, "Save a PNG of the screen at a moment of scene time, FILE.png@SECONDS")
-            ->each([](const std::string&) {})
-            ->check([](const std::string& v) {
-                return parseScreenshot(v)
-                           ? std::string()
-                           : std::string("expected FILE.png@SECONDS, got '" + v + "' (SECONDS from 0 to " +
-                                         std::to_string(static_cast<long long>(kMaxSeconds)) + ")");
-            });
+        app.add_option("--screenshot", shots, "Save a PNG of the screen at a moment of the run, FILE.png@SECONDS")
+            ->check(scheduled("FILE.png@SECONDS", parseScreenshot));
+    auto* tapsOpt = app.add_option("--tap", taps,
+                                   "Tap the centre of a UI element at a moment of the run, TARGET@SECONDS (TARGET: "
+                                   "a path from its canvas such as PausePanel/Panel/Resume, or a unique name)")
+                        ->check(scheduled("TARGET@SECONDS", parseTap));
+    auto* typesOpt = app.add_option("--type", types, "Tap a text field and type into it, TARGET=TEXT@SECONDS")
+                         ->check(scheduled("TARGET=TEXT@SECONDS", parseType));
+    auto* dumpsOpt =
+        app.add_option("--dump-ui", dumps, "Write the screen's UI elements as JSON at a moment, FILE.json@SECONDS")
+            ->check(scheduled("FILE.json@SECONDS", parseDump));
     app.add_flag("--showcase", options.showcase, "Show every generated picture and the UI pieces");
     int level = 0;
     auto* levelOpt = app.add_option("--level", level, "Start level N (1 to 50)")->check(wholeNumber(1, 50));
@@ -110,7 +213,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
             ->type_name("COUNT")
             ->check(wholeNumber(1, 50))
             ->needs(autoplayOpt, headlessOpt, levelOpt)
-            ->excludes(shotsOpt);
+            ->excludes(shotsOpt, tapsOpt, typesOpt, dumpsOpt);
     int power = 0;
     // Hidden: for screenshots and measurements of a busy screen.
     auto* powerOpt = app.add_option("--power", power, "Starting weapon power of the drone (1 to 9)")
@@ -150,7 +253,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         std::string what = e.what();
         if (what.rfind(": ", 0) == 0) what.erase(0, 2);  // a hidden option's error (see wholeNumber)
         err << "nebula: " << what << "\nRun 'nebula --help' for the options.\n";
-        return e.get_exit_code() == 0 ? 2 : e.get_exit_code();
+        return exitcode::kUsage;  // one status for every kind of bad line
     }
     if (*framesOpt) options.frames = frames;
     if (*secondsOpt) options.seconds = seconds;
@@ -158,7 +261,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     if (*levelOpt && *campaignOpt && level + options.campaign - 1 > 50) {
         err << "nebula: --campaign: " << options.campaign << " levels from level " << level
             << " go past level 50\nRun 'nebula --help' for the options.\n";
-        return 2;
+        return exitcode::kUsage;
     }
     if (*powerOpt) options.power = power;
     if (*nowOpt && !(options.now = engine::WallTime::parse(now))) {
@@ -172,6 +275,9 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                        : callerId == "unmet" ? CallerIdSetting::Unmet
                                              : CallerIdSetting::Absent;
     for (const auto& s : shots) options.screenshots.push_back(*parseScreenshot(s));
+    for (const auto& t : taps) options.taps.push_back(*parseTap(t));
+    for (const auto& t : types) options.types.push_back(*parseType(t));
+    for (const auto& d : dumps) options.dumps.push_back(*parseDump(d));
     return std::nullopt;
 }
 

@@ -121,8 +121,9 @@ public:
             case nebula::RunSummary::Result::Won: return 1;
             case nebula::RunSummary::Result::Lost: return 0;
             case nebula::RunSummary::Result::Timeout: return -1;
+            case nebula::RunSummary::Result::Stopped: return -2;
         }
-        return -1;
+        return -2;
     }
 
 private:
@@ -179,7 +180,7 @@ void BM_GameLevel(benchmark::State& state) {
     state.counters["game_mean_us"] = g.mean;
     state.counters["game_p99_us"] = g.p99;
     state.counters["bot_mean_us"] = botWall / static_cast<double>(std::max<std::size_t>(1, frames.size()));
-    state.counters["result"] = result;  // 1 won, 0 lost, -1 timeout
+    state.counters["result"] = result;  // 1 won, 0 lost, -1 timeout, -2 stopped
     state.counters["score"] = score;
     state.counters["level_s"] = played;
 }

@@ -42,7 +42,7 @@ rows = []
 def row(what, value, goal=""):
     rows.append((what, value, goal))
 
-result = {1: "won", 0: "lost", -1: "timeout"}
+result = {1: "won", 0: "lost", -1: "timeout", -2: "stopped"}
 for level in (1, 25, 50):
     n = f"BM_GameLevel/{level}"
     goal = ">= 1000x, ~16 us" if level == 50 else ""

@@ -34,16 +34,19 @@ for level in $(seq "$first" "$last"); do
   for seed in $(seq 1 "$seeds"); do echo "$level $seed"; done
 done | xargs -P "$jobs" -n 2 bash -c 'play "$0" "$1"'
 
-printf '%5s %6s %10s %8s %7s\n' level wins score time kills
+# "unfinished": runs without a result, at the bot's safety cap (timeout), cut short by
+# --frames/--seconds in NEBULA_ARGS (stopped), or crashed.
+printf '%5s %6s %10s %8s %7s %10s\n' level wins score time kills unfinished
 for level in $(seq "$first" "$last"); do
   cat "$work/$level"-*/summary | awk -v level="$level" -v seeds="$seeds" '
     {
       for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
       if (v["result"] == "won") wins++
+      if (v["result"] != "won" && v["result"] != "lost") unfinished++
       score += v["score"]; time += v["time"]; kills += v["kills"]; n++
     }
     END {
       if (n == 0) n = 1
-      printf "%5d %4d/%d %10.0f %8.1f %7.1f\n", level, wins, seeds, score / n, time / n, kills / n
+      printf "%5d %4d/%d %10.0f %8.1f %7.1f %10d\n", level, wins, seeds, score / n, time / n, kills / n, unfinished
     }'
 done

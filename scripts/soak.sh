@@ -93,15 +93,15 @@ awk '
       (n in br ? br[n] : "-"), (n in bh ? bh[n] : "-")
   }' "$work/a.rss" "$work/b.rss" "$work/a.results"
 
-# Every level has its result, and none ran into the safety cap.
+# Every level has its result: none ran into the safety cap (timeout) or was cut short (stopped).
 for run in a b; do
   got=$(wc -l <"$work/$run.results")
   if [ "$got" -ne "$levels" ]; then
     echo "soak: run $run finished $got of $levels levels" >&2
     failed=1
   fi
-  if grep -q 'result=timeout' "$work/$run.results"; then
-    echo "soak: run $run: levels that never reached their result: $(grep 'result=timeout' "$work/$run.results" | cut -d' ' -f1 | tr '\n' ' ')" >&2
+  if grep -qE 'result=(timeout|stopped)' "$work/$run.results"; then
+    echo "soak: run $run: levels that never reached their result: $(grep -E 'result=(timeout|stopped)' "$work/$run.results" | cut -d' ' -f1 | tr '\n' ' ')" >&2
     failed=1
   fi
 done

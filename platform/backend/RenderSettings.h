@@ -14,6 +14,8 @@ struct FontSettings {
 
     // Fills empty fields from the environment and the defaults.
     FontSettings resolved() const;
+    // Whether the file opens as a font (to check a chosen font once, before any renderer).
+    static bool canOpen(const std::string& path);
 };
 
 // What the last executed draw list cost.

@@ -45,7 +45,13 @@ void Input::cancelAll() { pending_.push_back({-1, {}, kCancel}); }
 
 void Input::pressKey(Key key) {
     const int k = static_cast<int>(key);
-    if (k >= 0 && k < static_cast<int>(Key::Count)) pendingKeys_[k] = true;
+    if (k < 0 || k >= static_cast<int>(Key::Count)) return;
+    pendingKeys_[k] = true;
+    pendingTyped_.push_back({{}, key});
+}
+
+void Input::typeText(const std::string& utf8) {
+    if (!utf8.empty()) pendingTyped_.push_back({utf8, Key::Count});
 }
 
 Input::Raw* Input::live(int fingerId) {
@@ -147,6 +153,8 @@ void Input::beginFrame() {
         keys_[k] = pendingKeys_[k];
         pendingKeys_[k] = false;
     }
+    typed_.swap(pendingTyped_);
+    pendingTyped_.clear();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Touches and keys as the game reads them each frame. A backend (or a scripted source in
 // tests and the bot) feeds raw finger and key events; beginFrame() turns them into phases.
 // Screen positions are logical pixels with the origin at the bottom left, y up.
+#include <string>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -17,7 +18,14 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Space, Escape, Back, Pause, F11, Enter, Count };
+enum class Key { Space, Escape, Back, Pause, F11, Enter, Backspace, Count };
+
+// One thing the keyboard sent, in the order it came: typed text (UTF-8 as the system sent
+// it, unchecked) or, when `text` is empty, a key.
+struct Typed {
+    std::string text;
+    Key key = Key::Count;
+};
 
 class Runtime;
 
@@ -34,6 +42,12 @@ public:
     bool keyDown(Key key) const;
     // The touch of this finger, if it is on the list this frame.
     const Touch* findTouch(int fingerId) const;
+    // Text and keys of the last frame's events, in order (what a text field reads).
+    const std::vector<Typed>& typed() const { return typed_; }
+    // A focused text field asks for the keyboard (on a phone the on-screen one shows); the
+    // backend follows this flag.
+    void setTextInputActive(bool on) { textInputActive_ = on; }
+    bool textInputActive() const { return textInputActive_; }
 
     // --- fed by backends and scripted sources ---
     // Called once at the start of each frame, after the raw events of the frame were fed.
@@ -44,6 +58,8 @@ public:
     // Every finger on the screen (or going down) ends as Canceled on the next frame.
     void cancelAll();
     void pressKey(Key key);
+    // Text the keyboard typed (one system text event).
+    void typeText(const std::string& utf8);
 
 private:
     // One finger as the frames see it.
@@ -68,6 +84,9 @@ private:
     std::vector<Pending> pending_;
     bool keys_[static_cast<int>(Key::Count)] = {};
     bool pendingKeys_[static_cast<int>(Key::Count)] = {};
+    std::vector<Typed> typed_;
+    std::vector<Typed> pendingTyped_;
+    bool textInputActive_ = false;
 };
 
 }  // namespace engine

@@ -6,12 +6,12 @@
 
 namespace engine {
 
-ScriptedInput& ScriptedInput::add(long long frame, Kind kind, int fingerId, Vec2 position, Key key) {
-    Event e{frame < frame_ ? frame_ : frame, kind, fingerId, position, key, events_.size()};
+ScriptedInput& ScriptedInput::add(long long frame, Kind kind, int fingerId, Vec2 position, Key key, std::string text) {
+    Event e{frame < frame_ ? frame_ : frame, kind, fingerId, position, key, events_.size(), std::move(text)};
     // Keep (frame, order) sorted; events already fed stay where they are.
     auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e,
                                [](const Event& a, const Event& b) { return a.frame < b.frame; });
-    events_.insert(at, e);
+    events_.insert(at, std::move(e));
     return *this;
 }
 
@@ -26,6 +26,9 @@ ScriptedInput& ScriptedInput::up(long long frame, int fingerId, Vec2 position) {
 }
 ScriptedInput& ScriptedInput::cancel(long long frame) { return add(frame, Kind::Cancel, -1, {}); }
 ScriptedInput& ScriptedInput::key(long long frame, Key key) { return add(frame, Kind::Key, -1, {}, key); }
+ScriptedInput& ScriptedInput::text(long long frame, std::string utf8) {
+    return add(frame, Kind::Text, -1, {}, Key::Count, std::move(utf8));
+}
 
 ScriptedInput& ScriptedInput::drag(long long frame, int fingerId, Vec2 from, Vec2 to, int frames, long long* endFrame) {
     if (frames < 1) frames = 1;
@@ -58,6 +61,9 @@ void ScriptedInput::feed() {
             case Kind::Up: input_->fingerUp(e.fingerId, e.position); break;
             case Kind::Cancel: input_->cancelAll(); break;
             case Kind::Key: input_->pressKey(e.key); break;
+            case Kind::Text:
+                input_->typeText(e.text);
+                break;
         }
     }
     input_->beginFrame();

@@ -2,6 +2,7 @@
 // A timeline of finger and key events fed into an Input before each frame, for tests and the
 // autoplay bot. Frames are counted by feed(): the events of frame N are fed by the (N+1)th call,
 // which then runs Input::beginFrame(). Events of one frame are fed in the order they were added.
+#include <string>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -20,6 +21,8 @@ public:
     ScriptedInput& up(long long frame, int fingerId, Vec2 position);
     ScriptedInput& cancel(long long frame);
     ScriptedInput& key(long long frame, Key key);
+    // Text as the keyboard sends it (any bytes: the reader checks them).
+    ScriptedInput& text(long long frame, std::string utf8);
     // Down at `frame`, then `frames` evenly spaced moves ending at `to` (one a frame), then up
     // on the frame after the last move. Returns the frame of the release through `endFrame`.
     ScriptedInput& drag(long long frame, int fingerId, Vec2 from, Vec2 to, int frames, long long* endFrame = nullptr);
@@ -40,7 +43,7 @@ public:
     Input& input() const { return *input_; }
 
 private:
-    enum class Kind { Down, Move, Up, Cancel, Key };
+    enum class Kind { Down, Move, Up, Cancel, Key, Text };
     struct Event {
         long long frame;
         Kind kind;
@@ -48,8 +51,10 @@ private:
         Vec2 position;
         Key key;
         std::size_t order;
+        std::string text;
     };
-    ScriptedInput& add(long long frame, Kind kind, int fingerId, Vec2 position, Key key = Key::Count);
+    ScriptedInput& add(long long frame, Kind kind, int fingerId, Vec2 position, Key key = Key::Count,
+                       std::string text = {});
 
     Input* input_;
     std::vector<Event> events_;  // kept sorted by (frame, order)

@@ -54,6 +54,8 @@ public:
     void tick(double realSeconds);
 
     bool dirty() const { return dirty_; }
+    // True from a failed write (or a folder that cannot be made) until a write succeeds.
+    bool writeFailing() const { return failureReported_; }
     std::size_t size() const { return values_.size(); }
     const std::map<std::string, Value>& values() const { return values_; }
     const std::filesystem::path& folder() const { return folder_; }

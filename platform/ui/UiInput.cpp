@@ -80,6 +80,8 @@ UiInput::Pointer* UiInput::pointer(int fingerId) {
     return nullptr;
 }
 
+Component* UiInput::pressHandlerOf(SceneObject* object) { return findHandler(object, true); }
+
 bool UiInput::isFingerOnUi(int fingerId) const {
     for (const auto& p : pointers_)
         if (p.fingerId == fingerId) return p.overUi;

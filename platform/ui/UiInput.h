@@ -30,6 +30,9 @@ public:
     bool isPointerOverUi(Vec2 screenPoint) const { return raycast(screenPoint) != nullptr; }
     // True while this finger's touch began over the UI (game controls should ignore it).
     bool isFingerOnUi(int fingerId) const;
+    // The element a press on this object goes to: the first live, enabled one from the
+    // object up to its root that takes presses (a button under its picture), or nullptr.
+    static Component* pressHandlerOf(SceneObject* object);
 
     // Distance in screen points a touch must travel before it counts as a drag.
     float dragThreshold = 10;

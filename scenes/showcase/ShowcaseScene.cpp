@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
 #include "scenes/shared/GameAssets.h"
 
 namespace nebula {
@@ -29,6 +30,7 @@ constexpr float kCellHeight = 56;
 constexpr float kPictureBox = 38;
 constexpr float kLabelSize = 9;
 constexpr float kGridTop = 928;
+constexpr int kNameLimit = 12;  // characters, as the profile's name
 
 engine::SceneObject& uiObject(engine::Runtime& rt, const std::string& name, engine::SceneObject& parent,
                               Vec2 position, Vec2 size, Vec2 anchor = {0, 0}) {
@@ -80,6 +82,28 @@ void addSlider(engine::Runtime& rt, engine::SceneObject& canvas, Vec2 position) 
     slider.fillRect = fill.getComponent<engine::RectTransform>();
     slider.handleRect = handle.getComponent<engine::RectTransform>();
     slider.setValueWithoutNotify(0.6f);
+}
+
+// A name field as the profile will have it: a tap opens the keyboard.
+void addTextField(engine::Runtime& rt, engine::SceneObject& canvas, Vec2 position) {
+    auto& o = uiObject(rt, "NameField", canvas, position, {300, 32});
+    auto& back = o.addComponent<engine::Image>();
+    back.sprite = spriteOf(rt, "ui_panel");
+    back.type = engine::ImageType::Sliced;
+    back.border = engine::SliceBorder{14, 14, 14, 14};
+    auto& text = label(rt, o, "", {0, 0}, {300, 32}, 17, engine::TextAlign::Left);
+    text.object().name = "Text";
+    text.object().getComponent<engine::RectTransform>()->stretch(14, 2, 14, 2);
+    auto& hint = label(rt, o, "", {0, 0}, {300, 32}, 17, engine::TextAlign::Left);
+    hint.object().name = "Placeholder";
+    hint.object().getComponent<engine::RectTransform>()->stretch(14, 2, 14, 2);
+    hint.color = Color{1, 1, 1, 0.45f};
+    auto& field = o.addComponent<engine::TextField>();
+    field.characterLimit = kNameLimit;
+    field.placeholder = "Your name";
+    field.textComponent = &text;
+    field.placeholderComponent = &hint;
+    field.onSubmit.addListener([](const std::string& name) { engine::logInfo("Showcase name: " + name); });
 }
 
 }  // namespace
@@ -145,10 +169,13 @@ void buildShowcaseScene(engine::Runtime& rt) {
     fill.setFillAmount(0.35f);
     label(rt, canvas, "Filled 35%", {60, samples - 125}, {90, 24}, 16, engine::TextAlign::Left);
 
-    label(rt, canvas, "Left", {270, samples - 160}, {500, 24}, 16, engine::TextAlign::Left);
-    label(rt, canvas, "Centre", {270, samples - 160}, {500, 24}, 16, engine::TextAlign::Center).bold = true;
-    label(rt, canvas, "Right", {270, samples - 160}, {500, 24}, 16, engine::TextAlign::Right).color =
+    label(rt, canvas, "Left", {270, samples - 152}, {500, 24}, 16, engine::TextAlign::Left);
+    label(rt, canvas, "Centre", {270, samples - 152}, {500, 24}, 16, engine::TextAlign::Center).bold = true;
+    label(rt, canvas, "Right", {270, samples - 152}, {500, 24}, 16, engine::TextAlign::Right).color =
         Color{1, 0.5f, 0.5f, 1};
+
+    label(rt, canvas, "Name", {60, samples - 188}, {90, 24}, 16, engine::TextAlign::Left);
+    addTextField(rt, canvas, {300, samples - 188});
 }
 
 }  // namespace nebula

@@ -1,21 +1,18 @@
-// Bad command lines stop with a message naming the option; values at the edges of their
-// ranges still run; the real program exits non-zero on a bad line and plays on in memory
-// when its data folder cannot be used.
+// Bad command lines stop with status 2 and a message naming the option; values at the edges
+// of their ranges still run; the real program exits 2 on every kind of bad line and 4 when
+// the progress of its run could not be saved.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
 #include "tests/app/ParseOptions.h"
+#include "tests/app/ProgramRun.h"
 
 namespace {
 
@@ -32,10 +29,10 @@ struct BadLine {
 
 class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
 
-TEST_P(BadCommandLine, StopsNonZeroNamingTheOption) {
+TEST_P(BadCommandLine, StopsWithStatusTwoNamingTheOption) {
     const Parsed p = parse(GetParam().args);
     ASSERT_TRUE(p.code) << "ran anyway";
-    EXPECT_NE(*p.code, 0);
+    EXPECT_EQ(*p.code, 2);
     EXPECT_NE(p.err.find(GetParam().message), std::string::npos) << p.err;
     EXPECT_EQ(p.err.rfind("nebula: ", 0), 0u) << p.err;
     EXPECT_TRUE(p.out.empty());
@@ -94,7 +91,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "--campaign: 10 levels from level 42 go past level 50"},
         BadLine{"campaignWithScreenshot",
                 {"--headless", "--autoplay", "--level", "1", "--campaign", "2", "--screenshot", "a.png@1"},
-                "excludes"}),
+                "excludes"},
+        BadLine{"campaignWithTap",
+                {"--headless", "--autoplay", "--level", "1", "--campaign", "2", "--tap", "Home@1"},
+                "excludes"},
+        BadLine{"screenshotNotPng", {"--screenshot", "shot.jpg@1"}, "--screenshot: expected FILE.png@SECONDS"},
+        BadLine{"screenshotFolderMissing",
+                {"--screenshot", "/no-such-folder-for-nebula/shot.png@1"},
+                "--screenshot: cannot save /no-such-folder-for-nebula/shot.png: the folder "
+                "/no-such-folder-for-nebula does not exist"},
+        BadLine{"dumpNotJson", {"--dump-ui", "ui.txt@1"}, "--dump-ui: expected FILE.json@SECONDS, got 'ui.txt@1'"},
+        BadLine{"dumpFolderMissing", {"--dump-ui", "/no-such-folder-for-nebula/ui.json@1"}, "the folder"},
+        BadLine{"tapNoMoment", {"--tap", "Home"}, "--tap: expected TARGET@SECONDS, got 'Home'"},
+        BadLine{"tapNoTarget", {"--tap", "@1"}, "--tap: expected TARGET@SECONDS"},
+        BadLine{"tapEmptyName", {"--tap", "PausePanel//Resume@1"}, "--tap: expected TARGET@SECONDS"},
+        BadLine{"tapNegative", {"--tap", "Home@-1"}, "--tap: expected TARGET@SECONDS"},
+        BadLine{"typeNoText", {"--type", "NameField@1"}, "--type: expected TARGET=TEXT@SECONDS, got 'NameField@1'"},
+        BadLine{"typeEmptyText", {"--type", "NameField=@1"}, "--type: expected TARGET=TEXT@SECONDS"},
+        BadLine{"typeNoTarget", {"--type", "=Ada@1"}, "--type: expected TARGET=TEXT@SECONDS"},
+        // Never a place for a folder: a file, or a path below one.
+        BadLine{"dataDirIsAFile", {"--data-dir", "/dev/null"}, "--data-dir: '/dev/null' is a file, not a folder"},
+        BadLine{"dataDirBelowAFile",
+                {"--data-dir", "/dev/null/progress"},
+                "--data-dir: '/dev/null/progress' cannot be a folder: '/dev/null' is a file"}),
     [](const auto& info) { return info.param.name; });
 
 // The ends of every range are still accepted (the checks are not off by one).
@@ -136,85 +155,112 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"campaignToTheLastLevel",
                  {"--headless", "--autoplay", "--level", "41", "--campaign", "10"},
                  [](const nebula::Options& o) { return o.level == 41 && o.campaign == 10; }},
-        GoodLine{"campaignDefaultsToOne", {}, [](const nebula::Options& o) { return o.campaign == 1; }}),
+        GoodLine{"campaignDefaultsToOne", {}, [](const nebula::Options& o) { return o.campaign == 1; }},
+        GoodLine{"dataDirNotYetMade", {"--data-dir", "/tmp/nebula-not-made-yet/a/b"},
+                 [](const nebula::Options& o) { return o.dataDir == "/tmp/nebula-not-made-yet/a/b"; }},
+        GoodLine{"scheduledAtZero",
+                 {"--tap", "Home@0", "--type", "NameField=a=b@c@0", "--dump-ui", "ui.JSON@0"},
+                 [](const nebula::Options& o) {
+                     return o.taps.size() == 1 && o.types.size() == 1 && o.types[0].text == "a=b@c" &&
+                            o.types[0].seconds == 0 && o.dumps.size() == 1;
+                 }}),
     [](const auto& info) { return info.param.name; });
 
-// The built program, next to this test program in the build folder.
-class Program : public ::testing::Test {
-protected:
-    void SetUp() override {
-        binary = fs::read_symlink("/proc/self/exe").parent_path() / "nebula";
-        if (!fs::exists(binary)) GTEST_SKIP() << "no nebula program next to the tests";
-        dir = fs::temp_directory_path() / ("nebula_cmdline_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+using programtest::Program;
 
-    struct Result {
-        int status = -1;
-        std::string out, err;
+// Every kind of bad line the parser meets (a value, a missing value, an unknown option, a
+// rule between options, a stray argument) ends the real program with the one status, 2.
+TEST_F(Program, EveryBadLineExitsTwoWithTheOptionOnStderr) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> lines = {
+        {{"--headless", "--level", "x"}, "--level: expected a whole number from 1 to 50, got 'x'"},
+        {{"--headless", "--seconds"}, "--seconds"},
+        {{"--headless", "--frames", "10", "--seconds", "2"}, "excludes"},
+        {{"--headless", "--level", "1", "--campaign", "2"}, "--campaign requires --autoplay"},
+        {{"--headless", "--bogus"}, "--bogus"},
+        {{"--headless", "stray"}, "stray"},
+        {{"--headless", "--data-dir", "/dev/null"}, "is a file, not a folder"},
+        {{"--headless", "--screenshot", "nowhere/x.png@1"}, "the folder nowhere does not exist"},
     };
-    // Runs the program with the arguments (single-quoted for the shell).
-    Result run(const std::vector<std::string>& args) {
-        std::string command = "'" + binary.string() + "'";
-        for (const auto& a : args) command += " '" + a + "'";
-        command += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
-        const int raw = std::system(command.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(dir / "out");
-        r.err = slurp(dir / "err");
-        return r;
+    for (const auto& [args, says] : lines) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << args[1] << "\n" << r.err;
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Run 'nebula --help'"), std::string::npos);
+        EXPECT_TRUE(r.out.empty()) << r.out;
     }
-    static std::string slurp(const fs::path& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static int lines(const std::string& text, const std::string& part) {
-        int n = 0;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
-        return n;
-    }
-
-    fs::path binary;
-    fs::path dir;
-};
-
-TEST_F(Program, BadLinesExitNonZeroWithTheOptionOnStderr) {
-    const Result level = run({"--headless", "--level", "x"});
-    EXPECT_NE(level.status, 0);
-    EXPECT_NE(level.err.find("--level: expected a whole number from 1 to 50, got 'x'"), std::string::npos) << level.err;
-    EXPECT_NE(level.err.find("Run 'nebula --help'"), std::string::npos);
-
-    const Result missing = run({"--headless", "--seconds"});
-    EXPECT_NE(missing.status, 0);
-    EXPECT_NE(missing.err.find("--seconds"), std::string::npos) << missing.err;
 }
 
-TEST_F(Program, UnusableDataDirGivesOneErrorAndPlaysOnInMemory) {
+// Progress that cannot be written is not a success: one line says what and where, the run
+// ends with status 4, and the summary still comes.
+TEST_F(Program, ProgressThatCannotBeSavedEndsWithStatusFour) {
+    // A folder where the temporary file should go; the folder itself is fine.
+    const fs::path blocked = dir / "blocked";
+    fs::create_directories(blocked / "prefs.json.tmp");
+    std::ofstream(blocked / "prefs.json.tmp" / "x") << "keep me";
+    const std::pair<fs::path, std::string> places[] = {
+        {blocked, "prefs.json"},
+        // A folder that takes no files, even for root; the level writes progress at once.
+        {"/proc/self", "prefs.json"},
+    };
+    for (const auto& [place, file] : places) {
+        const Result r = run({"--headless", "--autoplay", "--level", "1", "--frames", "100", "--data-dir", place.string()});
+        EXPECT_EQ(r.status, 4) << place << "\n" << r.err;
+        EXPECT_EQ(lines(r.err, "Could not save preferences to " + (place / file).string()), 1) << r.err;
+        EXPECT_EQ(lines(r.err, "Progress not saved: "), 1) << r.err;
+        EXPECT_EQ(lines(r.err, (place / file).string() + "; exit status 4"), 1) << r.err;
+        EXPECT_EQ(lastLine(r.out).rfind("level=1 result=stopped ", 0), 0u) << r.out;
+    }
+    EXPECT_EQ(slurp(blocked / "prefs.json.tmp" / "x"), "keep me");
+
+    // A run that changes nothing has lost nothing.
+    const Result quiet = run({"--headless", "--frames", "3", "--data-dir", "/proc/self"});
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+}
+
+// A folder that cannot be made lets the run play on in memory, and says at the end that
+// its progress is lost.
+TEST_F(Program, ADataFolderThatCannotBeMadePlaysOnAndEndsWithStatusFour) {
     const fs::path file = dir / "not-a-folder";
     std::ofstream(file) << "keep me";
-    const std::pair<fs::path, std::string> places[] = {
-        {file, "playing on without saving"},
-        {file / "below", "playing on without saving"},
-        // A folder that takes no files, even for root; the level writes progress at once.
-        {"/proc/self", "keeping changes in memory"},
-    };
-    for (const auto& [place, says] : places) {
-        const Result r =
-            run({"--headless", "--autoplay", "--level", "1", "--frames", "100", "--data-dir", place.string()});
-        EXPECT_EQ(r.status, 0) << place << "\n" << r.err;
-        EXPECT_EQ(lines(r.err, place.string()), 1) << r.err;
-        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
-        EXPECT_NE(r.out.find("level=1 result="), std::string::npos) << r.out;
-    }
+    const Result refused = run({"--headless", "--data-dir", file.string()});
+    EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(slurp(file), "keep me");
+
+    // Through XDG_DATA_HOME the folder is not the command line's to refuse.
+    const std::string line = "export XDG_DATA_HOME='" + file.string() + "'; " +
+                             command({"--headless", "--autoplay", "--level", "1", "--frames", "100"});
+    const int raw = std::system(line.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 4);
+    const std::string err = slurp(dir / "run.err");
+    EXPECT_EQ(lines(err, "playing on without saving"), 1) << err;
+    EXPECT_EQ(lines(err, "Progress not saved: "), 1) << err;
+    EXPECT_EQ(slurp(file), "keep me");
+}
+
+// A current level far out of range in a hand-edited save: the bot's summary never wraps it
+// to a negative level.
+TEST_F(Program, ALevelNumberFromADamagedSaveNeverWraps) {
+    const std::string data = savedData("data");
+    {
+        engine::PreferenceStore store(data);
+        store.setInt(nebula::keys::kLevelNo.name, 2147483647);
+    }
+    const Result r = run({"--headless", "--autoplay", "--frames", "5", "--data-dir", data});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lastLine(r.out).find("level=-"), std::string::npos) << r.out;
+    EXPECT_EQ(lastLine(r.out).find(" result=stopped "), lastLine(r.out).find(' ')) << r.out;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+}
+
+// --font naming a file that is no font: the default font, with one warning, and the run
+// goes on with its text.
+TEST_F(Program, AMissingFontFallsBackToTheDefaultWithOneWarning) {
+    const Result r = run({"--headless", "--font", "/no/such/font.ttf", "--screenshot", "shot.png@0.1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.err, "/no/such/font.ttf"), 1) << r.err;
+    EXPECT_EQ(lines(r.err, "using the default font"), 1) << r.err;
+    EXPECT_EQ(lines(r.err, "text is not drawn"), 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class OptionsRejected : public ::testing::TestWithParam<RejectCase> {};
 TEST_P(OptionsRejected, StopsWithAClearMessage) {
     const Parsed p = parse(GetParam().args);
     ASSERT_TRUE(p.code);
-    EXPECT_NE(*p.code, 0);
+    EXPECT_EQ(*p.code, nebula::exitcode::kUsage);
     EXPECT_NE(p.err.find(GetParam().message), std::string::npos) << p.err;
     EXPECT_NE(p.err.find("Run 'nebula --help'"), std::string::npos);
 }
@@ -133,6 +133,35 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenshotParse,
                                            ShotCase{"shot.png@0x10", false, "", 0},
                                            ShotCase{"shot.png@nan", false, "", 0},
                                            ShotCase{"shot.png@inf", false, "", 0},
-                                           ShotCase{"shot.png@1e400", false, "", 0}));
+                                           ShotCase{"shot.png@1e400", false, "", 0},
+                                           ShotCase{"SHOT.PNG@1", true, "SHOT.PNG", 1},
+                                           ShotCase{"shot.jpg@1", false, "", 0},
+                                           ShotCase{".png@1", false, "", 0},
+                                           ShotCase{"shot@1", false, "", 0}));
+
+// The other scheduled options share the moment's rules; each adds its own shape.
+TEST(Options, TapTypeAndDumpShapes) {
+    const auto tap = nebula::parseTap("PausePanel/Panel/Offer[1]@2.5");
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(tap->target, "PausePanel/Panel/Offer[1]");
+    EXPECT_DOUBLE_EQ(tap->seconds, 2.5);
+    EXPECT_TRUE(nebula::parseTap("Name With Spaces@0"));
+    for (const char* bad : {"Home", "@1", "/Home@1", "Home/@1", "a//b@1", "Home@x", "Home@-1"})
+        EXPECT_FALSE(nebula::parseTap(bad)) << bad;
+
+    const auto type = nebula::parseType("NameField=Ada = Byron @ home@3");
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->target, "NameField");
+    EXPECT_EQ(type->text, "Ada = Byron @ home");
+    EXPECT_DOUBLE_EQ(type->seconds, 3);
+    for (const char* bad : {"NameField@1", "=Ada@1", "NameField=@1", "NameField=Ada", "a//b=x@1"})
+        EXPECT_FALSE(nebula::parseType(bad)) << bad;
+
+    const auto dump = nebula::parseDump("out/ui.json@0");
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->path, "out/ui.json");
+    for (const char* bad : {"ui.json", "ui.png@1", ".json@1", "ui.json@inf"})
+        EXPECT_FALSE(nebula::parseDump(bad)) << bad;
+}
 
 }  // namespace

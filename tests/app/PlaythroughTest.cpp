@@ -115,6 +115,7 @@ TEST(Summary, LineFormat) {
         {{1, RunSummary::Result::Won, 150, 49.44, 30}, "level=1 result=won score=150 time=49.4 kills=30"},
         {{50, RunSummary::Result::Lost, 0, 7.96, 0}, "level=50 result=lost score=0 time=8.0 kills=0"},
         {{7, RunSummary::Result::Timeout, 35, 600, 7}, "level=7 result=timeout score=35 time=600.0 kills=7"},
+        {{3, RunSummary::Result::Stopped, 10, 12.34, 2}, "level=3 result=stopped score=10 time=12.3 kills=2"},
     };
     for (const Case& c : cases) EXPECT_EQ(nebula::summaryLine(c.summary), c.line);
 }
@@ -137,6 +138,22 @@ TEST(Summary, ARunWithoutALevelTimesOutAtItsCap) {
     fs::remove_all(data);
 }
 
+// --frames or --seconds ending a level before its result is a stop, not a timeout.
+TEST(Summary, ARunCutShortByItsFramesIsStopped) {
+    const fs::path data = freshData("stopped");
+    nebula::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.level = 1;
+    options.frames = 300;
+    options.dataDir = data.string();
+    std::ostringstream out;
+    EXPECT_EQ(nebula::runGame(options, out), 0);
+    EXPECT_EQ(lastLine(out.str()).rfind("level=1 result=stopped score=", 0), 0u) << out.str();
+    EXPECT_NE(lastLine(out.str()).find(" time=5.0 "), std::string::npos) << out.str();
+    fs::remove_all(data);
+}
+
 TEST(Playthrough, TheBotWinsLevelOneAndTheRunRepeatsToTheBit) {
     engine::LogCapture log;
     std::string lines[2];
@@ -148,8 +165,8 @@ TEST(Playthrough, TheBotWinsLevelOneAndTheRunRepeatsToTheBit) {
         options.level = 1;
         options.seed = 7;
         options.dataDir = data.string();
-        // Due long after the run ends: the last frame is saved instead.
-        options.screenshots = {{(data / "late.png").string(), 5000}};
+        // Due after the result screen: the run waits for it.
+        options.screenshots = {{(data / "late.png").string(), 70}};
         std::ostringstream out;
         EXPECT_EQ(nebula::runGame(options, out), 0);
         lines[i] = lastLine(out.str());
@@ -158,7 +175,7 @@ TEST(Playthrough, TheBotWinsLevelOneAndTheRunRepeatsToTheBit) {
     }
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lines[0], m,
-                                 std::regex(R"(level=1 result=(won|lost|timeout) score=(\d+) time=(\d+\.\d) kills=(\d+))")))
+                                 std::regex(R"(level=1 result=(won|lost|timeout|stopped) score=(\d+) time=(\d+\.\d) kills=(\d+))")))
         << lines[0];
     for (const auto& line : log.lines(engine::LogLevel::Error)) ADD_FAILURE() << line;
     EXPECT_EQ(m[1], "won");

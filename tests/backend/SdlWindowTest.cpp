@@ -105,6 +105,31 @@ TEST_F(SdlWindowTest, BackKeysAndWindowEvents) {
     EXPECT_EQ(input.getTouch(0).phase, engine::TouchPhase::Canceled) << "a lost window lets go of its touches";
 }
 
+// SDL's text input (the phone's keyboard) is on only while a field asks for it; letters and
+// space are then typing, not game keys.
+TEST_F(SdlWindowTest, TextInputFollowsTheFieldsRequest) {
+    EXPECT_FALSE(window->textInputOn());
+    window->simulateText("ignored");
+    frame();
+    EXPECT_TRUE(input.typed().empty()) << "no field asked for text";
+
+    input.setTextInputActive(true);
+    frame();
+    EXPECT_TRUE(window->textInputOn());
+    window->simulateText("Zo\xC3\xAB");
+    window->simulate(SimulatedEvent::KeyBackspace);
+    window->simulate(SimulatedEvent::KeyReturn);
+    frame();
+    ASSERT_EQ(input.typed().size(), 3u);
+    EXPECT_EQ(input.typed()[0].text, "Zo\xC3\xAB");
+    EXPECT_EQ(input.typed()[1].key, engine::Key::Backspace);
+    EXPECT_EQ(input.typed()[2].key, engine::Key::Enter);
+
+    input.setTextInputActive(false);
+    frame();
+    EXPECT_FALSE(window->textInputOn());
+}
+
 TEST_F(SdlWindowTest, TexturesAreMadeAgainAfterAReset) {
     engine::TextureStore store;
     engine::PixelImage img;

@@ -151,6 +151,24 @@ TEST(InputKeys, PressedForOneFrame) {
     EXPECT_FALSE(in.keyDown(engine::Key::Escape));
 }
 
+TEST(InputKeys, TextAndKeysArriveInTheirOrderForOneFrame) {
+    Input in;
+    ScriptedInput script(in);
+    script.text(0, "ab").key(0, engine::Key::Backspace).text(0, "\xC3\xA9").key(0, engine::Key::Enter);
+    in.typeText("");  // nothing typed is no event
+    script.feed();
+    ASSERT_EQ(in.typed().size(), 4u);
+    EXPECT_EQ(in.typed()[0].text, "ab");
+    EXPECT_EQ(in.typed()[1].key, engine::Key::Backspace);
+    EXPECT_TRUE(in.typed()[1].text.empty());
+    EXPECT_EQ(in.typed()[2].text, "\xC3\xA9");
+    EXPECT_EQ(in.typed()[3].key, engine::Key::Enter);
+    EXPECT_TRUE(in.keyDown(engine::Key::Backspace));
+    script.feed();
+    EXPECT_TRUE(in.typed().empty());
+    EXPECT_FALSE(in.keyDown(engine::Key::Backspace));
+}
+
 TEST(ScriptedInputRun, FeedsBeforeEachStepOfTheRuntimesOwnInput) {
     engine::Runtime rt;
     Input& in = Input::of(rt);

@@ -461,17 +461,26 @@ TEST_F(PrefsRecovery, AFailedFlushIsReportedAgainOnlyAfterASuccess) {
     EXPECT_EQ(log.errorCount(), 2);
 }
 
-TEST_F(PrefsRecovery, QuittingWithAFailingDiskKeepsTheOldFile) {
+// The last flush at quit fails: the old file stays whole, and the loss is said, not swallowed
+// (the app then ends with its own status; see the command-line tests).
+TEST_F(PrefsRecovery, QuittingWithAFailingDiskKeepsTheOldFileAndSaysSo) {
     saveProgress(dir());
     const std::string before = readFile(file());
     FailingDisk disk(WriteStep::Write, ENOSPC, file());
+    LogCapture log;
     {
-        LogCapture log;
         PreferenceStore store(dir());
         disk.install();
         store.setInt("coins", 1);
+        EXPECT_FALSE(store.writeFailing());
+        EXPECT_FALSE(store.flush());
+        EXPECT_TRUE(store.dirty()) << "the change is still unsaved at quit";
+        EXPECT_TRUE(store.writeFailing());
     }
     EXPECT_EQ(readFile(file()), before);
+    const std::string line = onlyError(log);
+    EXPECT_NE(line.find(file().string()), std::string::npos) << line;
+    EXPECT_NE(line.find(std::strerror(ENOSPC)), std::string::npos) << line;
 }
 
 TEST_F(PrefsRecovery, AFailingBackupOnlyWarns) {

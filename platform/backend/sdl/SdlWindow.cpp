@@ -27,6 +27,7 @@ struct SdlWindow::Impl {
     bool software = false;
     bool fullscreen = false;
     bool mouseHeld = false;
+    bool textInput = false;
     std::map<SDL_FingerID, int> fingers;  // system id -> the game's small finger id
 
     ~Impl() {
@@ -112,6 +113,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     }
     if (!impl->renderer) return fail("no renderer");
     SDL_RenderSetLogicalSize(impl->renderer, settings.logicalWidth, settings.logicalHeight);
+    // SDL starts with text input on at the desktop; it stays off until a text field asks.
+    SDL_StopTextInput();
     impl->executor =
         std::make_unique<DrawListExecutor>(impl->renderer, settings.logicalWidth, settings.logicalHeight, settings.fonts);
     impl->updateTextScale();
@@ -159,17 +162,26 @@ std::vector<WindowEvent> SdlWindow::pollEvents(Input& input) {
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE: input.pressKey(Key::Escape); break;
                     case SDLK_AC_BACK: input.pressKey(Key::Back); break;
-                    case SDLK_SPACE: input.pressKey(Key::Space); break;
+                    // While a field takes text, letters and space are typing, not game keys.
+                    case SDLK_SPACE:
+                        if (!m.textInput) input.pressKey(Key::Space);
+                        break;
                     case SDLK_RETURN:
                     case SDLK_KP_ENTER: input.pressKey(Key::Enter); break;
-                    case SDLK_PAUSE:
-                    case SDLK_p: input.pressKey(Key::Pause); break;
+                    case SDLK_BACKSPACE: input.pressKey(Key::Backspace); break;
+                    case SDLK_PAUSE: input.pressKey(Key::Pause); break;
+                    case SDLK_p:
+                        if (!m.textInput) input.pressKey(Key::Pause);
+                        break;
                     case SDLK_F11:
                         input.pressKey(Key::F11);
                         setFullscreen(!m.fullscreen);
                         break;
                     default: break;
                 }
+                break;
+            case SDL_TEXTINPUT:
+                if (m.textInput) input.typeText(e.text.text);
                 break;
             // A synthesised mouse event from a touch would count the tap twice.
             case SDL_MOUSEBUTTONDOWN:
@@ -210,8 +222,19 @@ std::vector<WindowEvent> SdlWindow::pollEvents(Input& input) {
             default: break;
         }
     }
+    // A field focused or left during the last frame turns the keyboard on or off.
+    if (input.textInputActive() != m.textInput) {
+        m.textInput = input.textInputActive();
+        if (m.textInput) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
     return out;
 }
+
+bool SdlWindow::textInputOn() const { return impl_->textInput && SDL_IsTextInputActive() == SDL_TRUE; }
 
 void SdlWindow::draw(const DrawList& list, const TextureStore* textures, PixelImage* capture) {
     Impl& m = *impl_;
@@ -309,6 +332,8 @@ void SdlWindow::simulate(SimulatedEvent event, float x, float y, long long finge
         case SimulatedEvent::KeyEscape: key(SDLK_ESCAPE); break;
         case SimulatedEvent::KeyBack: key(SDLK_AC_BACK); break;
         case SimulatedEvent::KeyF11: key(SDLK_F11); break;
+        case SimulatedEvent::KeyBackspace: key(SDLK_BACKSPACE); break;
+        case SimulatedEvent::KeyReturn: key(SDLK_RETURN); break;
         case SimulatedEvent::FocusLost:
             e.type = SDL_WINDOWEVENT;
             e.window.windowID = windowId;
@@ -324,6 +349,15 @@ void SdlWindow::simulate(SimulatedEvent event, float x, float y, long long finge
         case SimulatedEvent::TargetsReset: e.type = SDL_RENDER_TARGETS_RESET; break;
         case SimulatedEvent::Quit: e.type = SDL_QUIT; break;
     }
+    SDL_PushEvent(&e);
+}
+
+void SdlWindow::simulateText(const std::string& utf8) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(impl_->window);
+    SDL_strlcpy(e.text.text, utf8.c_str(), sizeof e.text.text);
     SDL_PushEvent(&e);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop window: a resizable portrait window with a fixed logical screen letterboxed
 // into it, vsync, the GPU renderer (software when there is none), touches from fingers and
-// the left mouse button, and the back key.
+// the left mouse button, the back key, and text from the keyboard while a field asks for it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +43,8 @@ enum class SimulatedEvent {
     KeyEscape,
     KeyBack,
     KeyF11,
+    KeyBackspace,
+    KeyReturn,
     FocusLost,
     EnterBackground,
     FocusGained,
@@ -62,9 +64,12 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Feeds this poll's touches and keys into input (positions: logical pixels, origin
-    // bottom left) and returns the window events. F11 switches full screen here.
+    // Feeds this poll's touches, keys and typed text into input (positions: logical pixels,
+    // origin bottom left) and returns the window events. F11 switches full screen here.
+    // SDL's text input (the on-screen keyboard on a phone) follows input.textInputActive().
     std::vector<WindowEvent> pollEvents(Input& input);
+    // Whether SDL's text input is on now.
+    bool textInputOn() const;
     // Draws the list and presents it (waits for the vblank with vsync). With capture, the
     // whole window as drawn (bars included) is read back before presenting.
     void draw(const DrawList& list, const TextureStore* textures, PixelImage* capture = nullptr);
@@ -79,6 +84,8 @@ public:
     const DrawStats& stats() const;
 
     void simulate(SimulatedEvent event, float x = 0, float y = 0, long long finger = 1);
+    // A text event as the keyboard sends it (SDL cuts it to 31 bytes).
+    void simulateText(const std::string& utf8);
 
 private:
     struct Impl;

@@ -14,7 +14,7 @@ constexpr std::size_t kFaceLimit = 24;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
-bool canOpen(const std::string& path) {
+bool opens(const std::string& path) {
     if (path.empty()) return false;
     TTF_Font* f = TTF_OpenFont(path.c_str(), 16);
     if (!f) return false;
@@ -31,11 +31,19 @@ TextPainter::TextPainter(SDL_Renderer* renderer, FontSettings fonts)
         return;
     }
     ttfReady_ = true;
-    regularOk_ = canOpen(fonts_.path);
-    boldOk_ = regularOk_ && canOpen(fonts_.boldPath);
+    regularOk_ = opens(fonts_.path);
+    boldOk_ = regularOk_ && opens(fonts_.boldPath);
     if (!regularOk_) {
         logError("Font not found: " + fonts_.path + " (set NEBULA_FONT or --font); text is not drawn");
     }
+}
+
+// Declared with the settings; it needs SDL_ttf, so it lives with the painter.
+bool FontSettings::canOpen(const std::string& path) {
+    if (TTF_Init() != 0) return false;
+    const bool ok = opens(path);
+    TTF_Quit();
+    return ok;
 }
 
 TextPainter::~TextPainter() {
