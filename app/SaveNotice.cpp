@@ -32,7 +32,7 @@ void SaveNotice::show() {
     auto& canvas = root.addComponent<engine::Canvas>();
     canvas.sortingOrder = kAboveEverything;
     root.addComponent<engine::RectTransform>().stretch();
-    auto& strip = runtime_.createObject("Banner", &root);
+    auto& strip = runtime_.createObject("Notice", &root);
     strip.addComponent<engine::RectTransform>().place({0.5f, 1}, {0, -118}, {520, 60});
     auto& back = strip.addComponent<engine::Image>();
     back.color = engine::Color{0.45f, 0.05f, 0.08f, 0.92f};

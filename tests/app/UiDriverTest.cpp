@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every button of the open pause panel has a "Caption".
         Refusal{"ambiguousName",
                 {"HUD/PauseButton@1", "Caption@2"},
-                "--tap Caption@2: ambiguous: 4 active elements have this name (PausePanel/Panel/Vibration/Caption, "},
+                "--tap Caption@2: ambiguous: 5 active elements have this name (PausePanel/Panel/Vibration/Caption, "},
         Refusal{"notATapTarget", {"HUD/Score@1"}, "--tap HUD/Score@1: not interactable: a text takes no taps"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -169,11 +169,11 @@ TEST_F(UiDriver, ASaveThatFailsShowsANoticeOnce) {
     const Result r = run({"--headless", "--level", "1", "--data-dir", (dir / "blocked").string(), "--dump-ui",
                           "early.json@0.5", "--dump-ui", "shown.json@3", "--dump-ui", "gone.json@12"});
     EXPECT_EQ(r.status, 4) << r.err;
-    EXPECT_TRUE(element(json("early.json"), "Banner").is_null());
-    const Json notice = element(json("shown.json"), "Banner/Message");
+    EXPECT_TRUE(element(json("early.json"), "Notice").is_null());
+    const Json notice = element(json("shown.json"), "Notice/Message");
     EXPECT_EQ(notice["text"], "Progress cannot be saved: the data folder cannot be written.");
-    EXPECT_EQ(element(json("shown.json"), "Banner")["tappable"], false) << "the game under it takes the touches";
-    EXPECT_TRUE(element(json("gone.json"), "Banner").is_null());
+    EXPECT_EQ(element(json("shown.json"), "Notice")["tappable"], false) << "the game under it takes the touches";
+    EXPECT_TRUE(element(json("gone.json"), "Notice").is_null());
 }
 
 }  // namespace
