@@ -42,6 +42,8 @@ constexpr int kHudSorting = 10;
 constexpr int kScreensSorting = 20;
 constexpr engine::Vec2 kLevelsButtonAt{0, -56};  // below the panel's bottom edge
 constexpr engine::Vec2 kLevelsButtonSize{240, 64};
+constexpr engine::Vec2 kResultsLevelsAt{0, 66};  // between Home and 2x on the result screen's bottom row
+constexpr engine::Vec2 kResultsLevelsSize{130, 62};
 constexpr int kLevelsButtonFont = 26;
 
 void camera(engine::Runtime& rt) {
@@ -113,14 +115,15 @@ void controllers(engine::Runtime& rt, const LevelTemplates& t) {
 }
 
 // A Levels button just under a modal screen's panel: it opens the level map over the screen.
-void levelsButton(engine::Runtime& rt, engine::SceneObject& screen, engine::SceneObject& map) {
+void levelsButton(engine::Runtime& rt, engine::SceneObject& screen, engine::SceneObject& map, engine::Vec2 at,
+                  engine::Vec2 size) {
     engine::SceneObject* box = screen.findChild("Panel");
     if (!box) {
         engine::logError(screen.name + " has no panel for its Levels button.");
         return;
     }
     engine::Ref<engine::SceneObject> overlay = &map;
-    ui::button(rt, "Levels", *box, ui::anchor::kBottom, kLevelsButtonAt, kLevelsButtonSize, "LEVELS",
+    ui::button(rt, "Levels", *box, ui::anchor::kBottom, at, size, "LEVELS",
                ui::ButtonStyle::Blue, kLevelsButtonFont)
         .onClick.addListener(screen, [overlay] {
             if (overlay) overlay->setActive(true);
@@ -171,8 +174,8 @@ void buildGameplayScene(engine::Runtime& rt) {
     // briefing over the map, whose Play starts that level afresh.
     engine::SceneObject& map = buildLevelMap(rt, screens, true);
     level.levelStartPanel = &buildBriefing(rt, screens, true);
-    levelsButton(rt, *level.winlosePanel, map);
-    levelsButton(rt, *level.pausePanel, map);
+    levelsButton(rt, *level.winlosePanel, map, kResultsLevelsAt, kResultsLevelsSize);
+    levelsButton(rt, *level.pausePanel, map, kLevelsButtonAt, kLevelsButtonSize);
     if (auto* results = level.winlosePanel->getComponent<LevelWinFailHandler>()) results->levelPanel = &map;
 }
 

@@ -39,6 +39,11 @@ constexpr Vec2 kTutorialSize{460, 470};
 constexpr Vec2 kLetsPlaySize{420, 330};
 constexpr Vec2 kWideButton{300, 70};
 constexpr Vec2 kSmallButton{170, 62};
+// The result screen's bottom row holds three buttons (home, levels, 2x), and the whole panel
+// sits high enough to clear the large banner under it.
+constexpr Vec2 kRowButton{130, 62};
+constexpr float kRowStep = 150;
+constexpr float kResultsRaise = 26;
 constexpr float kStarSize = 84;
 
 engine::SceneObject& caption(engine::Button& b) { return *b.object().child(0); }
@@ -101,6 +106,7 @@ bool BuyBoostOffer(const BoostOffer& offer) {
 
 engine::SceneObject& buildResultsPanel(engine::Runtime& rt, engine::SceneObject& canvas, engine::SceneObject& hud) {
     auto& box = ui::modal(rt, "WinLosePanel", canvas, kResultsSize, "");
+    ui::rectOf(box).anchoredPosition.y = kResultsRaise;
     auto& root = *box.parent();
     auto& screen = root.addComponent<LevelWinFailHandler>();
 
@@ -144,8 +150,9 @@ engine::SceneObject& buildResultsPanel(engine::Runtime& rt, engine::SceneObject&
     next.object().setActive(false);
     auto& retry = ui::button(rt, "Retry", box, a::kBottom, {0, 150}, kWideButton, "RETRY", ui::ButtonStyle::Blue, 30);
     retry.object().setActive(false);
-    auto& home = ui::button(rt, "Home", box, a::kBottom, {-100, 66}, kSmallButton, "HOME", ui::ButtonStyle::Red, 24);
-    auto& twice = ui::button(rt, "DoubleReward", box, a::kBottom, {100, 66}, kSmallButton, "2x", ui::ButtonStyle::Blue, 28);
+    auto& home = ui::button(rt, "Home", box, a::kBottom, {-kRowStep, 66}, kRowButton, "HOME", ui::ButtonStyle::Red, 24);
+    auto& twice =
+        ui::button(rt, "DoubleReward", box, a::kBottom, {kRowStep, 66}, kRowButton, "2x", ui::ButtonStyle::Blue, 28);
     ui::label(ui::node(rt, "Hint", caption(twice), a::kBottom, {0, -24}, {170, 18}), "reward video", 13, c::kDim);
     screen.next = &next.object();
     screen.retry = &retry.object();
