@@ -70,6 +70,13 @@ void MainMenuManager::onEnable() { runtime().setTimeScale(1); }
 
 void MainMenuManager::onStart() {
     if (!instance) instance = this;
+    // Back from a level the level's music would play on under the menu: the menu's own
+    // music takes over (started once, never restarted while it plays).
+    if (GameManager* gm = GameManager::instance.get()) {
+        gm->GamePlayBGMPlay(false);
+        AudioManager* audio = gm->audioManager.get();
+        if (audio && audio->mainMenu_BGM && !audio->mainMenu_BGM->isPlaying()) gm->MainMenuBGMPlay(true);
+    }
     callAfter(kDroneAnimationDelay, "PlayDroneAnimation", [this] { PlayDroneAnimation(); });
     callAfter(kDailyRewardsCheckDelay, "DailyRewardsCheck", [this] { DailyRewardsCheck(); });
 }

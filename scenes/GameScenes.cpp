@@ -9,9 +9,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "scenes/gameplay/GameplayScene.h"
-#include "scenes/menu/LauncherMenu.h"
-#include "scenes/menu/LauncherScene.h"
+#include "scenes/menu/MenuScene.h"
 #include "scenes/shared/GameManagerTemplate.h"
+#include "scenes/shared/LevelStart.h"
 #include "scenes/splash/SplashScene.h"
 #include "services/AdPlacements.h"
 
@@ -34,7 +34,7 @@ public:
 void registerGameScenes(engine::Runtime& runtime) {
     InstallAdResumeRule(runtime);
     runtime.registerScene(scenes::kSplash, "Splash", buildSplashScene);
-    runtime.registerScene(scenes::kHome, "MainMenu", buildLauncherScene);
+    runtime.registerScene(scenes::kHome, "MainMenu", buildMenuScene);
     runtime.registerScene(scenes::kGameplay, "Gameplay.", buildGameplayScene);
 }
 
@@ -52,8 +52,8 @@ bool startLevelDirectly(engine::Runtime& runtime, int levelNo) {
     if (!gm) return false;
     if (fresh) gm->object().addComponent<MenuMusicOff>();
     // The entry stays in the scene that is left; the game manager keeps its copy.
-    DronesData& entry = LauncherMenu::MakeHangarEntry(runtime);
-    return LauncherMenu::HandOverAndLoad(runtime, entry, levelNo);
+    DronesData& entry = MakeSelectedDroneEntry(runtime);
+    return HandOverAndLoad(runtime, entry, levelNo);
 }
 
 }  // namespace nebula

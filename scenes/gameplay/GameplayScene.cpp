@@ -24,6 +24,7 @@
 #include "scenes/menu/BriefingBuilder.h"
 #include "scenes/menu/LevelMapBuilder.h"
 #include "scenes/shared/GameAssets.h"
+#include "scenes/shared/SkyBuilder.h"
 #include "scenes/shared/UiKit.h"
 #include "services/AdmobRewardedVideo.h"
 #include "services/LoadBanner.h"
@@ -36,8 +37,6 @@ namespace {
 constexpr int kShieldSeconds = 6;
 constexpr int kElectrocutionSeconds = 8;
 constexpr int kDoubleBulletsSeconds = 8;
-constexpr float kSkySpeed = -0.8f;  // world units per second
-constexpr int kSkySorting = -10;
 constexpr int kHudSorting = 10;
 constexpr int kScreensSorting = 20;
 constexpr engine::Vec2 kLevelsButtonAt{0, -56};  // below the panel's bottom edge
@@ -53,26 +52,6 @@ void camera(engine::Runtime& rt) {
     const engine::Screen screen = engine::SceneRenderer::screenOf(rt);
     cam.orthographicSize = kViewWidth / screen.aspect() / 2;
     cam.background = engine::Color{0.01f, 0.01f, 0.04f, 1};
-}
-
-void sky(engine::Runtime& rt) {
-    const GameAssets& assets = GameAssets::of(rt);
-    auto& mover = rt.createObject("Background");
-    auto& bottom = rt.createObject("BackgroundBottom", &mover);
-    auto& top = rt.createObject("BackgroundTop", &mover);
-    const std::vector<engine::SpritePtr> pictures = assets.spriteSeries("background_");
-    const float height = pictures.empty() ? 0 : pictures.front()->worldSize().y;
-    for (engine::SceneObject* tile : {&bottom, &top}) {
-        tile->addComponent<engine::SpriteRenderer>().sortingOrder = kSkySorting;
-        tile->addComponent<RepeatingBackground>().verticalSize = height;
-    }
-    top.transform().setLocalPosition({0, height, 0});
-    auto& scroll = mover.addComponent<DirectMoving>();
-    scroll.isImage = true;
-    scroll.speed = kSkySpeed;
-    scroll.topImage = &top;
-    scroll.bottomImage = &bottom;
-    scroll.bgSprites = pictures;
 }
 
 void boundary(engine::Runtime& rt) {
@@ -149,7 +128,7 @@ engine::SceneObject& canvas(engine::Runtime& rt, const char* name, int sorting) 
 void buildGameplayScene(engine::Runtime& rt) {
     const LevelTemplates& t = levelTemplates();
     camera(rt);
-    sky(rt);
+    buildSky(rt);
     boundary(rt);
     rt.createObject("Volume").addComponent<VolumeOnStart>();
     auto& pauseKeys = rt.createObject("PauseKeys").addComponent<PauseKeyHandler>();

@@ -29,10 +29,10 @@ constexpr float kTitleY = -150;
 constexpr Vec2 kDroneStage{0, 60};
 constexpr float kDroneSize = 250;
 constexpr Vec2 kPlayButton{300, 92};
-constexpr float kPlayY = 270;
-constexpr float kMenuRowY = 160;
+constexpr float kPlayY = 360;
+constexpr float kMenuRowY = 248;
 constexpr float kMenuRowStep = 118;
-constexpr float kOfferRowY = 58;
+constexpr float kOfferRowY = 132;  // clear of the banner strip along the bottom
 constexpr Vec2 kOfferButton{122, 64};
 constexpr float kOfferStep = 128;
 
@@ -65,9 +65,9 @@ engine::Button& offer(engine::Runtime& rt, engine::SceneObject& parent, const ch
     auto& o = ui::node(rt, name, parent, a::kBottom, {x, kOfferRowY}, kOfferButton);
     ui::panel(o, Color{0.7f, 0.95f, 1, 1});
     auto& b = o.addComponent<engine::Button>();
-    ui::image(ui::node(rt, "Video", o, a::kTopLeft, {-4, 4}, {30, 30}), "icon_video");
-    ui::image(ui::node(rt, "Currency", o, a::kCenter, {-30, 0}, {34, 34}), currency);
-    ui::labelNode(rt, "Amount", o, a::kCenter, {18, 0}, {70, 30}, amount, 22, c::kGold, engine::TextAlign::Center,
+    ui::image(ui::node(rt, "Video", o, a::kCenter, {-38, 0}, {34, 34}), "icon_video");
+    ui::image(ui::node(rt, "Currency", o, a::kCenter, {-6, 0}, {30, 30}), currency);
+    ui::labelNode(rt, "Amount", o, a::kCenter, {34, 0}, {56, 30}, amount, 22, c::kGold, engine::TextAlign::Center,
                   true);
     return b;
 }

@@ -85,6 +85,21 @@ engine::Button& button(engine::Runtime& rt, const std::string& name, engine::Sce
     return b;
 }
 
+engine::TextField& textField(engine::Runtime& rt, const std::string& name, engine::SceneObject& parent,
+                             engine::Vec2 anchorAt, engine::Vec2 position, engine::Vec2 size,
+                             const std::string& placeholder, int characterLimit, int fontSize) {
+    auto& o = node(rt, name, parent, anchorAt, position, size);
+    panel(o, engine::Color{0.75f, 0.9f, 1, 1});
+    auto& text = label(fill(rt, "Text", o, 16, 4, 16, 4), "", fontSize, colors::kText, engine::TextAlign::Left, true);
+    auto& hint = label(fill(rt, "Placeholder", o, 16, 4, 16, 4), "", fontSize, colors::kDim, engine::TextAlign::Left);
+    auto& field = o.addComponent<engine::TextField>();
+    field.characterLimit = characterLimit;
+    field.placeholder = placeholder;
+    field.textComponent = &text;
+    field.placeholderComponent = &hint;
+    return field;
+}
+
 engine::SceneObject& modal(engine::Runtime& rt, const std::string& name, engine::SceneObject& canvas,
                            engine::Vec2 panelSize, const std::string& title, engine::Color titleColor) {
     auto& shade = fill(rt, name, canvas);

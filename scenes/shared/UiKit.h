@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
 
 namespace nebula::ui {
 
@@ -66,6 +67,12 @@ engine::Text& labelNode(engine::Runtime& rt, const std::string& name, engine::Sc
 engine::Button& button(engine::Runtime& rt, const std::string& name, engine::SceneObject& parent,
                        engine::Vec2 anchorAt, engine::Vec2 position, engine::Vec2 size, const std::string& caption,
                        ButtonStyle style = ButtonStyle::Blue, int fontSize = 24);
+
+// A one-line text entry in the kit's panel look: the text and a dimmer placeholder on
+// children "Text" and "Placeholder"; a limit in characters (0: none).
+engine::TextField& textField(engine::Runtime& rt, const std::string& name, engine::SceneObject& parent,
+                             engine::Vec2 anchorAt, engine::Vec2 position, engine::Vec2 size,
+                             const std::string& placeholder, int characterLimit, int fontSize = 22);
 
 // The full-screen shade and a centred panel on it: the usual modal screen. Returns the
 // panel's rectangle object; the shade (the screen's root) is its parent.

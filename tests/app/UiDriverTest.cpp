@@ -93,8 +93,8 @@ TEST_F(UiDriver, WhatTheCapCutsOffIsNotDone) {
     EXPECT_EQ(dumpOnly.status, 1) << "a missing dump alone is a missing output";
 }
 
-// The launcher as a player finds it: scene, balances and elements with their places.
-TEST_F(UiDriver, TheDumpOfTheLauncher) {
+// The home screen as a player finds it: scene, balances and elements with their places.
+TEST_F(UiDriver, TheDumpOfTheHomeScreen) {
     const Result r = run({"--headless", "--data-dir", savedData("data", 1234, 56), "--dump-ui", "ui.json@1"});
     EXPECT_EQ(r.status, 0) << r.err;
     const Json ui = json("ui.json");
@@ -105,21 +105,16 @@ TEST_F(UiDriver, TheDumpOfTheLauncher) {
     EXPECT_EQ(ui["seconds"], 1.0);
     EXPECT_EQ(ui["frame"], 60);
     EXPECT_EQ(ui["rects"], "logical pixels from the top left corner, y down");
-    EXPECT_EQ(element(ui, "Coins")["text"], "1234");
-    EXPECT_EQ(element(ui, "Coins")["kind"], "text");
-    const Json drone = element(ui, "Drone0");
-    EXPECT_EQ(drone["kind"], "button");
-    EXPECT_EQ(drone["rect"], (Json{{"x", 39.0}, {"y", 178.0}, {"width", 72.0}, {"height", 72.0}}));
-    EXPECT_EQ(drone["interactable"], true);
-    EXPECT_EQ(drone["tappable"], true);
-    EXPECT_EQ(element(ui, "LevelList")["kind"], "scroll view");
-    const Json first = element(ui, "LevelList/Content/Level1");
-    EXPECT_EQ(first["text"], "1");
-    EXPECT_EQ(first["interactable"], true);
-    EXPECT_EQ(element(ui, "LevelList/Content/Level2")["interactable"], false) << "locked";
-    const Json far = element(ui, "LevelList/Content/Level50");
-    EXPECT_EQ(far["visible"], false) << "below the list's visible part";
-    EXPECT_TRUE(element(ui, "Launcher").is_null()) << "not a UI element";
+    EXPECT_EQ(element(ui, "Screens/Home/CoinsPill/Amount")["text"], "1234");
+    EXPECT_EQ(element(ui, "Screens/Home/GemsPill/Amount")["kind"], "text");
+    const Json play = element(ui, "Screens/Home/PlayButton");
+    EXPECT_EQ(play["kind"], "button");
+    EXPECT_EQ(play["text"], "PLAY");
+    EXPECT_EQ(play["rect"], (Json{{"x", 120.0}, {"y", 554.0}, {"width", 300.0}, {"height", 92.0}}));
+    EXPECT_EQ(play["interactable"], true);
+    EXPECT_EQ(play["tappable"], true);
+    EXPECT_TRUE(element(ui, "Screens/Map").is_null()) << "the map is not shown yet";
+    EXPECT_TRUE(element(ui, "MainMenu").is_null()) << "not a UI element";
     EXPECT_EQ(lastLine(r.out), "scene=1 name=\"MainMenu\" time=2.0 taps=0 types=0");
 }
 

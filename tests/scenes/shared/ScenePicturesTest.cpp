@@ -86,15 +86,16 @@ TEST_F(ScenePicturesTest, EachScreenDrawsItsTexts) {
     EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
-TEST_F(ScenePicturesTest, TheLauncherListsTheLevels) {
+TEST_F(ScenePicturesTest, TheHomeScreenShowsTheBalancesAndPlay) {
+    setTutorialDone(true);
+    rt.prefs().setInt(nebula::keys::kFirstTime.name, 1);
     nebula::registerGameScenes(rt);
     rt.loadScene(1);
     rt.runFrames(2);
     const auto texts = textsOnScreen();
-    EXPECT_TRUE(texts.count("NEBULA DRONES"));
-    EXPECT_TRUE(texts.count("1"));
-    EXPECT_TRUE(texts.count("Sparrow"));
-    save("launcher");
+    for (const char* t : {"NEBULA DRONES", "PLAY", "HANGAR", "STORE", "DAILY", "100", "10"})
+        EXPECT_TRUE(texts.count(t)) << t;
+    save("home");
     EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
