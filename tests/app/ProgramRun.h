@@ -89,10 +89,13 @@ protected:
             if (e["path"] == path) return e;
         return nullptr;
     }
-    // A data folder whose player has done the tutorial, with these balances.
+    // A data folder whose player has accepted the consent screen, seen the story and done the
+    // tutorial, with these balances.
     std::string savedData(const std::string& name, int coins = -1, int gems = -1) const {
         const fs::path d = dir / name;
         engine::PreferenceStore store(d);
+        store.setInt(nebula::keys::kIsFirstTimeConscent.name, 1);
+        store.setInt(nebula::keys::kFirstTime.name, 1);
         store.setInt(nebula::keys::kTutorialLevel.name, 1);
         if (coins >= 0) store.setInt(nebula::keys::kCoin.name, coins);
         if (gems >= 0) store.setInt(nebula::keys::kGem.name, gems);

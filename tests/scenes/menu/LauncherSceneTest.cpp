@@ -1,4 +1,4 @@
-// Scenes 0 and 1: the splash goes on to the launcher, which makes the one game manager,
+// Scenes 0 and 1: the splash leads on to the launcher, which makes the one game manager,
 // lists the levels in a scroll view and starts a level with the chosen drone.
 #include <gtest/gtest.h>
 
@@ -25,10 +25,10 @@ protected:
     }
 };
 
-TEST_F(LauncherSceneTest, TheSplashGoesStraightToTheLauncher) {
+TEST_F(LauncherSceneTest, TheSplashLeadsToTheLauncher) {
+    rt.prefs().setInt(nebula::keys::kIsFirstTimeConscent.name, 1);  // consent given before
     rt.loadScene(0);
-    rt.step();
-    rt.step();
+    rt.runSeconds(7.1);
     EXPECT_EQ(rt.activeSceneIndex(), 1);
     EXPECT_EQ(rt.activeSceneName(), "MainMenu");
     EXPECT_TRUE(nebula::GameManager::instance);
