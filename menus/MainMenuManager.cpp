@@ -337,10 +337,10 @@ void MainMenuManager::CheckSDKButton() {
     }
     EnableSDKButton();
     engine::Ref<MainMenuManager> self = this;
-    sdkFinishedListener_ = sdk.onSetupFinished.addListener(*this, [self](bool isSuccess) {
+    sdkSubscription_.listener = sdk.onSetupFinished.addListener(*this, [self](bool isSuccess) {
         if (self) self->DisableSDKButton(isSuccess);
     });
-    sdkSubscribedTo_ = &sdk;
+    sdkSubscription_.service = &sdk;
 }
 
 void MainMenuManager::EnableSDKButton() { setActive(runSDKButton, true, "SDK button"); }
@@ -351,12 +351,12 @@ void MainMenuManager::DisableSDKButton(bool /*isSuccess*/) {
 }
 
 void MainMenuManager::UnsubscribeSDKButton() {
-    if (sdkFinishedListener_ < 0) return;
+    if (sdkSubscription_.listener < 0) return;
     // Only the service it was added to holds it; a service replaced since took it along.
     engine::CallerIdService& sdk = engine::CallerIdService::of(runtime());
-    if (&sdk == sdkSubscribedTo_) sdk.onSetupFinished.removeListener(sdkFinishedListener_);
-    sdkFinishedListener_ = -1;
-    sdkSubscribedTo_ = nullptr;
+    if (&sdk == sdkSubscription_.service) sdk.onSetupFinished.removeListener(sdkSubscription_.listener);
+    sdkSubscription_.listener = -1;
+    sdkSubscription_.service = nullptr;
 }
 
 // ------------------------------------------------------------ daily rewards

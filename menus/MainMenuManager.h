@@ -114,9 +114,16 @@ private:
     void RequestOfferVideo(void (MainMenuManager::*grant)());
     void UnsubscribeSDKButton();
 
-    // The set-up-finished listener and the service it was added to (none: -1, nullptr).
-    int sdkFinishedListener_ = -1;
-    engine::CallerIdService* sdkSubscribedTo_ = nullptr;
+    // The set-up-finished listener and the service it was added to. A copy of the menu (a
+    // cloned object) starts without one: the listener is the original's to remove.
+    struct SdkSubscription {
+        int listener = -1;
+        engine::CallerIdService* service = nullptr;
+        SdkSubscription() = default;
+        SdkSubscription(const SdkSubscription&) {}
+        SdkSubscription& operator=(const SdkSubscription&) { return *this; }
+    };
+    SdkSubscription sdkSubscription_;
 };
 
 }  // namespace nebula

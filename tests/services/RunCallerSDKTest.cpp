@@ -256,6 +256,19 @@ TEST_F(GiftButtonTest, EnablingTheMenuAgainNeverSubscribesTwice) {
     EXPECT_EQ(subscriptions(), 1);
 }
 
+// A copy of the menu listens on its own and never takes the original's subscription away.
+TEST_F(GiftButtonTest, ACopiedMenuKeepsItsOwnSubscription) {
+    installFake(false);
+    loadMenu();
+    engine::SceneObject* copy = rt.cloneObject(menu->object());
+    ASSERT_NE(copy, nullptr);
+    frames(1);
+    EXPECT_EQ(subscriptions(), 2);
+    rt.destroy(copy);
+    frames(1);
+    EXPECT_EQ(subscriptions(), 1) << "the original still listens";
+}
+
 TEST_F(GiftButtonTest, AMenuWithoutItsButtonSaysSoAndSubscribesNothing) {
     assignButton = false;
     installFake(false);
