@@ -28,6 +28,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/shared/GameAssets.h"
 #include "scenes/showcase/ShowcaseScene.h"
+#include "services/ConsentSettings.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NEBULA_ASAN_HEAP 1
@@ -136,6 +137,7 @@ int playGame(const Options& options, std::ostream& out) {
     RunSummary summary;
     hooks.setup = [&](engine::Runtime& runtime, const Options& opts) {
         GameAssets::of(runtime);
+        ConsentSettings::install(runtime, opts.consent);
         registerGameScenes(runtime);
         if (opts.autoplay || opts.power) {
             AutoplayRun::Settings settings;

@@ -59,7 +59,7 @@ std::string runLine(const RunReport& report);
 int runApp(const Options& options, const AppHooks& hooks, RunReport* report = nullptr);
 // The showcase when --showcase is given, else the game (see runGame).
 int runApp(const Options& options);
-// The game: scene 0 (the splash, then the launcher), or level --level N at once. With
+// The game: scene 0 (consent on a first start, the splash, then the launcher), or level --level N at once. With
 // --autoplay the bot plays (the saved current level when no --level is given) and the run
 // writes summaryLine() as the last line of `out`; a headless run without the bot writes
 // runLine() instead. --campaign COUNT plays COUNT levels from --level N on, each in a

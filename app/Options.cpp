@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/services/UrlOpener.h"
+
 namespace nebula {
 
 namespace {
@@ -114,6 +116,17 @@ CLI::Validator scheduled(const std::string& shape, Parse parse) {
                     return "cannot save " + request->path + ": " + problem;
             }
             return std::string();
+        },
+        "");
+}
+
+// A link the consent screen opens: http or https with a host, as the link opener demands, so
+// a typo fails here instead of when the player taps the link.
+CLI::Validator webAddress() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (engine::UrlOpener::refusal(text).empty()) return std::string();
+            return "expected an https:// or http:// address with a host, got '" + text + "'";
         },
         "");
 }
@@ -241,6 +254,22 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                    "default: none on this device)")
         ->type_name("MODE")
         ->check(CLI::IsMember({"unmet", "met", "absent"}));
+    app.add_option("--privacy-url", options.consent.privacyPolicyLink,
+                   std::string("The consent screen's privacy policy link, https or http (default: ") +
+                       ConsentSettings::kPrivacyPolicyLink + ")")
+        ->type_name("URL")
+        ->check(webAddress());
+    app.add_option("--terms-url", options.consent.termConditionsLink,
+                   std::string("The consent screen's terms and conditions link, https or http (default: ") +
+                       ConsentSettings::kTermConditionsLink + ")")
+        ->type_name("URL")
+        ->check(webAddress());
+    std::string publisher = publisherName(options.consent.account);
+    app.add_option("--publisher", publisher,
+                   std::string("Whose pages the consent links open: none (ours) or harrowfen (both links open ") +
+                       ConsentSettings::kHarrowfenPrivacyLink + ")")
+        ->type_name("ACCOUNT")
+        ->check(CLI::IsMember({"none", "harrowfen"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -274,6 +303,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     options.callerId = callerId == "met"     ? CallerIdSetting::Met
                        : callerId == "unmet" ? CallerIdSetting::Unmet
                                              : CallerIdSetting::Absent;
+    options.consent.account = parsePublisher(publisher).value_or(Publisher::None);
     for (const auto& s : shots) options.screenshots.push_back(*parseScreenshot(s));
     for (const auto& t : taps) options.taps.push_back(*parseTap(t));
     for (const auto& t : types) options.types.push_back(*parseType(t));

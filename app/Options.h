@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/services/WallTime.h"
+#include "services/ConsentSettings.h"
 
 namespace nebula {
 
@@ -62,6 +63,7 @@ struct Options {
     std::optional<engine::WallTime> now;  // --now: where the wall clock starts
     AdsSetting ads = AdsSetting::Ready;
     CallerIdSetting callerId = CallerIdSetting::Absent;
+    ConsentSettings consent;  // --privacy-url, --terms-url, --publisher
 };
 
 // Exit statuses of the program.

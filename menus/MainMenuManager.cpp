@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/services/AdService.h"
+#include "platform/services/CallerIdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -66,7 +67,15 @@ void MainMenuManager::onCreate() {
     GetSelectedDroneData();
 }
 
-void MainMenuManager::onEnable() { runtime().setTimeScale(1); }
+void MainMenuManager::onEnable() {
+    runtime().setTimeScale(1);
+    CheckSDKButton();
+}
+
+// The caller ID service outlives the scene: its event keeps no handler of a menu that is gone.
+void MainMenuManager::onDisable() { UnsubscribeSDKButton(); }
+
+void MainMenuManager::onDestroy() { UnsubscribeSDKButton(); }
 
 void MainMenuManager::onStart() {
     if (!instance) instance = this;
@@ -317,6 +326,44 @@ void MainMenuManager::OnAdWatched() {
         return;
     }
     engine::logInfo("Ads watched: " + std::to_string(adsWatchedCount) + "/3. Watch more to earn the reward.");
+}
+
+// ------------------------------------------------------------ caller ID gift button
+
+void MainMenuManager::CheckSDKButton() {
+    UnsubscribeSDKButton();  // first, so enabling the menu again never subscribes twice
+    if (!runSDKButton) {
+        engine::logError("SDK button is not assigned.");
+        return;
+    }
+    engine::CallerIdService& sdk = engine::CallerIdService::of(runtime());
+    // Without the service the button could only do nothing, so it is not offered.
+    if (!sdk.isPresent() || sdk.requirementsMet()) {
+        runSDKButton->setActive(false);
+        return;
+    }
+    EnableSDKButton();
+    engine::Ref<MainMenuManager> self = this;
+    sdkSubscription_.listener = sdk.onSetupFinished.addListener(*this, [self](bool isSuccess) {
+        if (self) self->DisableSDKButton(isSuccess);
+    });
+    sdkSubscription_.service = &sdk;
+}
+
+void MainMenuManager::EnableSDKButton() { setActive(runSDKButton, true, "SDK button"); }
+
+void MainMenuManager::DisableSDKButton(bool /*isSuccess*/) {
+    // Whatever the flow reported, the service's own answer decides.
+    if (engine::CallerIdService::of(runtime()).requirementsMet()) setActive(runSDKButton, false, "SDK button");
+}
+
+void MainMenuManager::UnsubscribeSDKButton() {
+    if (sdkSubscription_.listener < 0) return;
+    // Only the service it was added to holds it; a service replaced since took it along.
+    engine::CallerIdService& sdk = engine::CallerIdService::of(runtime());
+    if (&sdk == sdkSubscription_.service) sdk.onSetupFinished.removeListener(sdkSubscription_.listener);
+    sdkSubscription_.listener = -1;
+    sdkSubscription_.service = nullptr;
 }
 
 // ------------------------------------------------------------ daily rewards

@@ -9,8 +9,9 @@
 #include "platform/engine/SceneObject.h"
 
 namespace engine {
+class CallerIdService;
 class Text;
-}
+}  // namespace engine
 
 namespace nebula {
 
@@ -60,6 +61,8 @@ public:
     void onEnable() override;
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
+    void onDestroy() override;
 
     // Screens.
     void SetScreens();
@@ -94,6 +97,13 @@ public:
 
     void DailyRewardsCheck();
 
+    // The caller ID gift button (runSDKButton), checked each time the menu is enabled: shown
+    // while the set-up is still to be done, hidden once it is and where the device has no
+    // caller ID service. The set-up's end is heard by one subscription at most.
+    void CheckSDKButton();
+    void EnableSDKButton();
+    void DisableSDKButton(bool isSuccess);
+
 private:
     void GetSelectedDroneData();
     void Timer();
@@ -102,6 +112,18 @@ private:
     void SetMenuMusicMuted(bool muted);
     // Asks for a rewarded video whose completion runs `grant` (one of the grants above).
     void RequestOfferVideo(void (MainMenuManager::*grant)());
+    void UnsubscribeSDKButton();
+
+    // The set-up-finished listener and the service it was added to. A copy of the menu (a
+    // cloned object) starts without one: the listener is the original's to remove.
+    struct SdkSubscription {
+        int listener = -1;
+        engine::CallerIdService* service = nullptr;
+        SdkSubscription() = default;
+        SdkSubscription(const SdkSubscription&) {}
+        SdkSubscription& operator=(const SdkSubscription&) { return *this; }
+    };
+    SdkSubscription sdkSubscription_;
 };
 
 }  // namespace nebula

@@ -6,7 +6,8 @@ class Runtime;
 
 namespace nebula {
 
-// 0 "Splash" (straight on to 1), 1 "MainMenu" (the launcher for now), 2 "Gameplay.".
+// 0 "Splash" (consent on the first start, then the splash; scene 1 seven seconds later),
+// 1 "MainMenu" (the launcher for now), 2 "Gameplay.".
 void registerGameScenes(engine::Runtime& runtime);
 
 // Makes the game manager (unless one lives), hands it an entry for the saved selected drone,

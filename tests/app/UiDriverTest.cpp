@@ -93,17 +93,18 @@ TEST_F(UiDriver, WhatTheCapCutsOffIsNotDone) {
     EXPECT_EQ(dumpOnly.status, 1) << "a missing dump alone is a missing output";
 }
 
-// The home screen as a player finds it: scene, balances and elements with their places.
+// The home screen as a player finds it after the splash: scene, balances and elements with
+// their places.
 TEST_F(UiDriver, TheDumpOfTheHomeScreen) {
-    const Result r = run({"--headless", "--data-dir", savedData("data", 1234, 56), "--dump-ui", "ui.json@1"});
+    const Result r = run({"--headless", "--data-dir", savedData("data", 1234, 56), "--dump-ui", "ui.json@8"});
     EXPECT_EQ(r.status, 0) << r.err;
     const Json ui = json("ui.json");
     ASSERT_TRUE(ui.is_object()) << slurp(dir / "ui.json");
     EXPECT_EQ(ui["scene"], (Json{{"index", 1}, {"name", "MainMenu"}}));
     EXPECT_EQ(ui["coins"], 1234);
     EXPECT_EQ(ui["gems"], 56);
-    EXPECT_EQ(ui["seconds"], 1.0);
-    EXPECT_EQ(ui["frame"], 60);
+    EXPECT_EQ(ui["seconds"], 8.0);
+    EXPECT_EQ(ui["frame"], 480);
     EXPECT_EQ(ui["rects"], "logical pixels from the top left corner, y down");
     EXPECT_EQ(element(ui, "Screens/Home/CoinsPill/Amount")["text"], "1234");
     EXPECT_EQ(element(ui, "Screens/Home/GemsPill/Amount")["kind"], "text");
@@ -115,7 +116,7 @@ TEST_F(UiDriver, TheDumpOfTheHomeScreen) {
     EXPECT_EQ(play["tappable"], true);
     EXPECT_TRUE(element(ui, "Screens/Map").is_null()) << "the map is not shown yet";
     EXPECT_TRUE(element(ui, "MainMenu").is_null()) << "not a UI element";
-    EXPECT_EQ(lastLine(r.out), "scene=1 name=\"MainMenu\" time=2.0 taps=0 types=0");
+    EXPECT_EQ(lastLine(r.out), "scene=1 name=\"MainMenu\" time=9.0 taps=0 types=0");
 }
 
 // Typing into the showcase's name field (12 characters): the tab and the control character
@@ -153,8 +154,8 @@ TEST_F(UiDriver, APlainHeadlessRunStopsAtOnceAndSaysWhatItDid) {
     const Result r = run({"--headless", "--data-dir", savedData("data")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lastLine(r.out), "scene=0 name=\"Splash\" time=0.0 taps=0 types=0");
-    const Result timed = run({"--headless", "--data-dir", savedData("data"), "--seconds", "2.5"}, "timed");
-    EXPECT_EQ(lastLine(timed.out), "scene=1 name=\"MainMenu\" time=2.5 taps=0 types=0");
+    const Result timed = run({"--headless", "--data-dir", savedData("data"), "--seconds", "7.5"}, "timed");
+    EXPECT_EQ(lastLine(timed.out), "scene=1 name=\"MainMenu\" time=7.5 taps=0 types=0");
 }
 
 // When saving fails the player is told on screen, once, above everything and for a while.
