@@ -9,6 +9,7 @@
 #include "menus/DroneFlyAnimation.h"
 #include "menus/GenericPlayerProfile.h"
 #include "menus/MainMenuManager.h"
+#include "menus/WindowOpenedFlag.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Runtime.h"
 #include "platform/render/Camera.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/menu/BriefingBuilder.h"
+#include "scenes/menu/GiftButtonBuilder.h"
 #include "scenes/menu/HomeBuilder.h"
 #include "scenes/menu/LevelMapBuilder.h"
 #include "scenes/menu/MenuDrones.h"
@@ -172,6 +174,11 @@ void buildMenuScene(engine::Runtime& rt) {
     auto& bob = home.droneStage->addComponent<DroneFlyAnimation>();
     bob.distance = kDroneBob;
     bob.duration = kDroneBobSeconds;
+    GiftButton gift = buildGiftButton(rt, *home.giftSlot);
+    menu.runSDKButton = gift.root;
+    // The gift button keeps still while a window of the menu is open over it.
+    for (engine::SceneObject* window : {profile.root, freeCoins.root, gemsOffer.root, &upgrade})
+        if (window) window->addComponent<WindowOpenedFlag>().caller = gift.caller;
     engine::Ref<engine::SceneObject> profileRoot = profile.root;
     home.profile->onClick.addListener(menu, [profileRoot] {
         if (profileRoot) profileRoot->setActive(true);

@@ -33,10 +33,12 @@ TEST_F(ConsentFlow, AFirstStartTappedThroughConsentAndSplashReachesSceneOneAndAL
     EXPECT_EQ(lines(first.err, "Caller ID set-up launched (app open)"), 1) << first.err;
 
     {
+        // As acceptance wrote them, but "FirstTime": the menu, once started, marks the story as shown.
         engine::PreferenceStore saved(dir / "data");
         for (const auto& k : nebula::ConsentScript::kAcceptanceKeys) {
             SCOPED_TRACE(k.key.name);
-            EXPECT_EQ(saved.getInt(k.key.name, -1), k.value);
+            const int expected = std::string(k.key.name) == nebula::keys::kFirstTime.name ? 1 : k.value;
+            EXPECT_EQ(saved.getInt(k.key.name, -1), expected);
         }
     }
 
