@@ -26,6 +26,7 @@
 #include "platform/render/Texture.h"
 #include "platform/services/WallClock.h"
 #include "scenes/GameScenes.h"
+#include "scenes/shared/DebugPanels.h"
 #include "scenes/shared/GameAssets.h"
 #include "scenes/showcase/ShowcaseScene.h"
 
@@ -136,6 +137,7 @@ int playGame(const Options& options, std::ostream& out) {
     RunSummary summary;
     hooks.setup = [&](engine::Runtime& runtime, const Options& opts) {
         GameAssets::of(runtime);
+        DebugPanels::show(runtime, opts.debugPanels);
         registerGameScenes(runtime);
         if (opts.autoplay || opts.power) {
             AutoplayRun::Settings settings;

@@ -241,6 +241,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                    "default: none on this device)")
         ->type_name("MODE")
         ->check(CLI::IsMember({"unmet", "met", "absent"}));
+    app.add_flag("--debug-panels", options.debugPanels,
+                 "Show the test panels (the daily rewards' one-day-on and reset buttons)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -62,6 +62,7 @@ struct Options {
     std::optional<engine::WallTime> now;  // --now: where the wall clock starts
     AdsSetting ads = AdsSetting::Ready;
     CallerIdSetting callerId = CallerIdSetting::Absent;
+    bool debugPanels = false;  // --debug-panels: the screens' test buttons are shown
 };
 
 // Exit statuses of the program.
