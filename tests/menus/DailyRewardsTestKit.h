@@ -68,6 +68,45 @@ struct Layout {
     bool debug = false;  // --debug-panels
 };
 
+// What a visit's scene holds.
+struct MenuScene {
+    nebula::DailyRewardsTimer* timer = nullptr;
+    nebula::DailyRewardsCanvas canvas;
+    nebula::DailyRewardsPanelParts panel;
+    nebula::MainMenuManager* menu = nullptr;
+    nebula::AdmobRewardedVideo* rewards = nullptr;
+};
+
+// The small menu scene: the game manager, the timer, the menu's own canvas, the panel on its
+// canvas, the shared reward component and the menu controller, in one build.
+inline MenuScene buildMenuScene(engine::Runtime& rt, const Layout& layout) {
+    MenuScene scene;
+    nebula::BuildScope scope(rt);
+    nebula::GameManager* gm = nebula::ensureGameManager(rt);
+    scene.timer = layout.timer ? &nebula::buildDailyRewardsTimer(rt) : nullptr;
+    auto& main = rt.createObject("MainCanvas");
+    main.addComponent<engine::Canvas>();
+    main.addComponent<engine::RectTransform>().stretch();
+    main.addComponent<engine::CanvasGroup>();
+    scene.canvas = nebula::buildDailyRewardsCanvas(rt);
+    scene.panel = nebula::buildDailyRewardsPanel(rt, *scene.canvas.root, scene.timer);
+    auto& shared = rt.createObject("Rewards");
+    shared.addComponent<engine::AudioSource>().playOnAwake = false;
+    scene.rewards = &shared.addComponent<nebula::AdmobRewardedVideo>();
+    if (layout.menu) {
+        auto* menu = &rt.createObject("MainMenu").addComponent<nebula::MainMenuManager>();
+        menu->MainCanvas = &main;
+        menu->dailyRewardsCanvas = scene.canvas.root;
+        menu->dailyRewardsPanel = scene.panel.root;
+        menu->audioManager = gm ? gm->audioManager.get() : nullptr;
+        menu->coins = &rt.createObject("Coins", &main).addComponent<engine::Text>();
+        menu->gems = &rt.createObject("Gems", &main).addComponent<engine::Text>();
+        for (int i = 0; i < nebula::kDroneCount; ++i) menu->drones.emplace_back(&rt.createObject("Drone", &main));
+        scene.menu = menu;
+    }
+    return scene;
+}
+
 class DailyKit : public scenetest::SceneTest {
 protected:
     nebula::DailyRewardsTimer* timer = nullptr;
@@ -84,9 +123,10 @@ protected:
     }
 
     // The menu `h` hours after kStart, as a start of the program with --now; nothing run yet.
-    void build(double h, Layout layout = {}) {
+    void build(double h, Layout layout = {}) { buildAt(kStart + hours(h), layout); }
+    void buildAt(engine::WallTime now, Layout layout = {}) {
         rt.clear();
-        engine::WallClock::of(rt).startAt(kStart + hours(h));
+        engine::WallClock::of(rt).startAt(now);
         if (layout.ads) {
             ads = std::make_shared<engine::DesktopAdService>(rt);
             engine::AdService::install(rt, ads);
@@ -95,34 +135,28 @@ protected:
             engine::AdService::install(rt, std::make_shared<engine::AdService>(rt));
         }
         nebula::DebugPanels::show(rt, layout.debug);
-        nebula::BuildScope scope(rt);
-        nebula::GameManager* gm = nebula::ensureGameManager(rt);
-        timer = layout.timer ? &nebula::buildDailyRewardsTimer(rt) : nullptr;
-        auto& main = rt.createObject("MainCanvas");
-        main.addComponent<engine::Canvas>();
-        main.addComponent<engine::RectTransform>().stretch();
-        main.addComponent<engine::CanvasGroup>();
-        canvas = nebula::buildDailyRewardsCanvas(rt);
-        panel = nebula::buildDailyRewardsPanel(rt, *canvas.root, timer);
-        auto& shared = rt.createObject("Rewards");
-        shared.addComponent<engine::AudioSource>().playOnAwake = false;
-        rewards = &shared.addComponent<nebula::AdmobRewardedVideo>();
-        menu = nullptr;
-        if (layout.menu) {
-            menu = &rt.createObject("MainMenu").addComponent<nebula::MainMenuManager>();
-            menu->MainCanvas = &main;
-            menu->dailyRewardsCanvas = canvas.root;
-            menu->dailyRewardsPanel = panel.root;
-            menu->audioManager = gm ? gm->audioManager.get() : nullptr;
-            menu->coins = &rt.createObject("Coins", &main).addComponent<engine::Text>();
-            menu->gems = &rt.createObject("Gems", &main).addComponent<engine::Text>();
-            for (int i = 0; i < nebula::kDroneCount; ++i) menu->drones.emplace_back(&rt.createObject("Drone", &main));
-        }
+        MenuScene scene = buildMenuScene(rt, layout);
+        timer = scene.timer;
+        canvas = scene.canvas;
+        panel = scene.panel;
+        menu = scene.menu;
+        rewards = scene.rewards;
     }
     // build(), then 1.1 s of the menu: the check one second in has run.
-    void visit(double h, Layout layout = {}) {
-        build(h, layout);
+    void visit(double h, Layout layout = {}) { visitAt(kStart + hours(h), layout); }
+    void visitAt(engine::WallTime now, Layout layout = {}) {
+        buildAt(now, layout);
         frames(66);
+    }
+    // The moment of the last claim, as stored.
+    engine::WallTime claimedAt() {
+        return engine::WallTime::parse(rt.prefs().getString(keys::kLastRewardTime.name, ""))
+            .value_or(engine::WallTime::earliest());
+    }
+    // A claim of `day` stored as made `h` hours after kStart, as an earlier run would leave it.
+    void storeClaim(double h, int day) {
+        rt.prefs().setString(keys::kLastRewardTime.name, (kStart + hours(h)).toIso8601());
+        rt.prefs().setInt(keys::kLastReward.name, day);
     }
 
     nebula::DailyRewardsInterface& daily() { return *panel.daily; }
