@@ -3,9 +3,13 @@
 // and the grid and its buttons fit the 540 x 960 screen above the 84-point banner strip.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "app/UiInspector.h"
 #include "menus/DailyRewardItem.h"
 #include "menus/DailyRewardsInterface.h"
 #include "menus/IntegrationDailyRewards.h"
@@ -161,6 +165,26 @@ TEST_F(DailyRewardsBuilder, TheGridAndItsButtonsFitTheScreenAboveTheBanner) {
     EXPECT_TRUE(inside(rectOf(*panel.root->findChild("Panel")), kBannerTop));
     // The claim button sits below the last row of days.
     EXPECT_LE(rectOf(panel.claim->object()).y + rectOf(panel.claim->object()).height, cards.back().y);
+}
+
+// docs/SCENES.md lists the panel's paths ahead of the menu's composition: each names a button.
+TEST_F(DailyRewardsBuilder, ThePathsInTheScreensDocumentNameItsButtons) {
+    nebula::DebugPanels::show(rt, true);
+    build();
+    panel.root->setActive(true);
+    rt.step();
+    std::ifstream in(std::filesystem::path(NEBULA_SOURCE_DIR) / "docs" / "SCENES.md");
+    static const std::regex row(R"(^\| (DailyRewardsPanel/[^ ]+) \| button \| .* \|$)");
+    int rows = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, row)) continue;
+        ++rows;
+        // Tappable now, or hidden until its moment comes: never missing nor something else.
+        const auto found = nebula::UiInspector(rt).findTapTarget(m[1]);
+        EXPECT_TRUE(found.element || found.problem.rfind("hidden", 0) == 0) << m[1] << ": " << found.problem;
+    }
+    EXPECT_EQ(rows, 6);
 }
 
 TEST_F(DailyRewardsBuilder, WithoutATimerTheGridShowsTheStandardList) {
