@@ -26,6 +26,7 @@
 #include "platform/render/Texture.h"
 #include "platform/services/WallClock.h"
 #include "scenes/GameScenes.h"
+#include "scenes/shared/DebugPanels.h"
 #include "scenes/shared/GameAssets.h"
 #include "scenes/showcase/ShowcaseScene.h"
 #include "services/ConsentSettings.h"
@@ -138,6 +139,7 @@ int playGame(const Options& options, std::ostream& out) {
     hooks.setup = [&](engine::Runtime& runtime, const Options& opts) {
         GameAssets::of(runtime);
         ConsentSettings::install(runtime, opts.consent);
+        DebugPanels::show(runtime, opts.debugPanels);
         registerGameScenes(runtime);
         if (opts.autoplay || opts.power) {
             AutoplayRun::Settings settings;

@@ -270,6 +270,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                        ConsentSettings::kHarrowfenPrivacyLink + ")")
         ->type_name("ACCOUNT")
         ->check(CLI::IsMember({"none", "harrowfen"}));
+    app.add_flag("--debug-panels", options.debugPanels,
+                 "Show the test panels (the daily rewards' one-day-on and reset buttons)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -64,6 +64,7 @@ struct Options {
     AdsSetting ads = AdsSetting::Ready;
     CallerIdSetting callerId = CallerIdSetting::Absent;
     ConsentSettings consent;  // --privacy-url, --terms-url, --publisher
+    bool debugPanels = false;  // --debug-panels: the screens' test buttons are shown
 };
 
 // Exit statuses of the program.

@@ -9,6 +9,7 @@
 #include "art/AvatarArt.h"
 #include "art/BackgroundArt.h"
 #include "art/BossArt.h"
+#include "art/DailyArt.h"
 #include "art/DroneArt.h"
 #include "art/EffectArt.h"
 #include "art/EnemyArt.h"
@@ -66,6 +67,10 @@ std::vector<Entry> buildEntries() {
     for (const MapPieceName& m : kMapPieces) {
         const MapPiece piece = m.piece;
         add(std::string(m.name), [piece](Rng& r) { return makeMapPiece(piece, r); });
+    }
+    for (const DailyPieceName& d : kDailyPieces) {
+        const DailyPiece piece = d.piece;
+        add(std::string(d.name), [piece](Rng& r) { return makeDailyPiece(piece, r); });
     }
     return e;
 }

@@ -8,6 +8,7 @@
 #include "core/PlayerPreference.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneIndex.h"
+#include "menus/DailyRewardsInterface.h"
 #include "menus/FreeCoinsPanel.h"
 #include "menus/ShopHandler.h"
 #include "platform/audio/AudioSource.h"
@@ -369,8 +370,25 @@ void MainMenuManager::UnsubscribeSDKButton() {
 // ------------------------------------------------------------ daily rewards
 
 void MainMenuManager::DailyRewardsCheck() {
-    // INTEGRATION-PENDING: the daily-rewards panel's readyToClaim comes with the panel.
-    if (!dailyRewardsPanel) engine::logError("Daily rewards panel is not assigned.");
+    if (!dailyRewardsPanel) {
+        engine::logError("Daily rewards panel is not assigned.");
+        return;
+    }
+    // The panel's component sits at the root of its hierarchy, awake while the panel is hidden.
+    auto* daily = dailyRewardsPanel->getComponentInParent<DailyRewardsInterface>();
+    if (!daily) {
+        engine::logError("The daily rewards panel has no DailyRewardsInterface above it.");
+        return;
+    }
+    if (!daily->readyToClaim) return;
+    GameManager* gm = GameManager::instance.get();
+    AudioManager* audio = gm ? gm->audioManager.get() : nullptr;
+    if (audio && audio->dailyRewardsPanel) {
+        audio->dailyRewardsPanel->play();
+    } else {
+        engine::logError("The daily rewards panel's sound is not assigned.");
+    }
+    dailyRewardsPanel->setActive(true);
 }
 
 }  // namespace nebula
