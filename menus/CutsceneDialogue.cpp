@@ -150,7 +150,7 @@ engine::Routine CutsceneDialogue::DialogueRoutine() {
         if (ContinueBtn) ContinueBtn->setActive(true);
         co_return;
     }
-    const DialogueLine line = *found;  // the routine outlives no change to the list
+    const DialogueLine line = *found;  // a copy: the scene may change the list while it types
     const int index = currentLine;
     isTyping = true;
     if (engine::Text* editor = Editor(index)) {
