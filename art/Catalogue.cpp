@@ -18,6 +18,7 @@
 #include "art/PickupArt.h"
 #include "art/PlanetArt.h"
 #include "art/ProjectileArt.h"
+#include "art/StoryArt.h"
 #include "art/UiArt.h"
 #include "art/Rng.h"
 
@@ -72,6 +73,9 @@ std::vector<Entry> buildEntries() {
         const DailyPiece piece = d.piece;
         add(std::string(d.name), [piece](Rng& r) { return makeDailyPiece(piece, r); });
     }
+    for (int i = 0; i < kStoryPortraitCount; ++i)
+        add("story_portrait_" + std::to_string(i), [i](Rng& r) { return makeStoryPortrait(i, r); });
+    add("story_carrier", [](Rng& r) { return makeStoryCarrier(r); });
     return e;
 }
 

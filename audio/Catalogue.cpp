@@ -2,6 +2,7 @@
 
 #include "audio/Effects.h"
 #include "audio/Music.h"
+#include "audio/Voices.h"
 
 namespace audio {
 
@@ -21,6 +22,9 @@ const std::vector<SoundEntry>& catalogue() {
         {"revive", &revive, false},
         {"offer", &offer, false},
         {"bomb", &bomb, false},
+        {"voice_commander", &voiceCommander, false},
+        {"voice_wingleader", &voiceWingLeader, false},
+        {"voice_engineer", &voiceEngineer, false},
         {"music_menu", &musicMenu, true},
         {"music_gameplay", &musicGameplay, true},
     };

@@ -27,7 +27,8 @@ const audio::Pcm& sound(const std::string& name) { return sounds().at(name); }
 TEST(AudioCatalogue, HasEveryNameOnceInOrder) {
     const std::vector<std::string> expected{"shot",   "hit",    "explosion", "boss_explosion", "boss_warning", "pickup",
                                             "coin",   "click",  "win",       "lose",           "unlock",       "revive",
-                                            "offer",  "bomb",   "music_menu", "music_gameplay"};
+                                            "offer",  "bomb",   "voice_commander", "voice_wingleader",
+                                            "voice_engineer", "music_menu", "music_gameplay"};
     std::vector<std::string> names;
     for (const audio::SoundEntry& entry : audio::catalogue()) names.emplace_back(entry.name);
     EXPECT_EQ(names, expected);

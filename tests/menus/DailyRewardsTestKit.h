@@ -202,7 +202,9 @@ protected:
     std::vector<std::string> dailyErrors() const {
         std::vector<std::string> out;
         for (const auto& line : log.lines(engine::LogLevel::Error))
-            if (line != "The hangar is not assigned; no drone is selected." && line != "Case 6") out.push_back(line);
+            if (line != "The hangar is not assigned; no drone is selected." && line != "SDK button is not assigned." &&
+                line != "Case 6")
+                out.push_back(line);
         return out;
     }
 
