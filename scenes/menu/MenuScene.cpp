@@ -20,6 +20,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/menu/BriefingBuilder.h"
+#include "scenes/menu/CutsceneBuilder.h"
+#include "scenes/menu/DailyRewardsBuilder.h"
 #include "scenes/menu/GiftButtonBuilder.h"
 #include "scenes/menu/HomeBuilder.h"
 #include "scenes/menu/LevelMapBuilder.h"
@@ -33,6 +35,7 @@
 #include "scenes/shared/UiKit.h"
 #include "services/AdmobRewardedVideo.h"
 #include "services/DailyRewardsSetup.h"
+#include "services/DailyRewardsTimer.h"
 
 namespace nebula {
 
@@ -45,8 +48,8 @@ namespace a = ui::anchor;
 namespace c = ui::colors;
 
 // Canvases, bottom to top.
+// (the daily rewards' canvas sorts at kDailyRewardsCanvasSorting, the story above them all)
 constexpr int kMainSorting = 0;
-constexpr int kDailySorting = 10;
 constexpr int kLoadingSorting = 50;
 // The drones that fly in beside the selected one: where they start and where they land, in
 // world units (the view is 10 units wide).
@@ -142,11 +145,12 @@ void buildMenuScene(engine::Runtime& rt) {
     camera(rt);
     buildSky(rt);
     rewards(rt);
-    buildDailyRewardsTimer(rt);
+    DailyRewardsTimer& timer = buildDailyRewardsTimer(rt);
     escorts(rt);
 
     auto& mainCanvas = canvas(rt, "MainCanvas", kMainSorting, true);
-    auto& dailyCanvas = canvas(rt, "DailyRewardsCanvas", kDailySorting, true);
+    DailyRewardsCanvas dailyCanvas = buildDailyRewardsCanvas(rt);
+    fitToScreen(*dailyCanvas.root);
     auto& loadingCanvas = canvas(rt, "LoadingCanvas", kLoadingSorting, false);
     // Screens under the panels: a panel opened over any screen draws and takes touches on top.
     auto& screens = ui::fill(rt, "Screens", mainCanvas);
@@ -166,6 +170,8 @@ void buildMenuScene(engine::Runtime& rt) {
                                                     onMenu([](MainMenuManager& m) { m.Close_Watch_Video_Get_Gems(); })});
     engine::SceneObject& upgrade = upgradePanel(rt, panels);
     LoadingPanel loading = buildLoadingPanel(rt, loadingCanvas);
+    DailyRewardsPanelParts daily = buildDailyRewardsPanel(rt, *dailyCanvas.root, &timer);
+    CutsceneParts cutscene = buildCutscene(rt);
 
     // The controller last: its creation reads the hangar and the game manager.
     auto& menuObject = rt.createObject("MainMenu");
@@ -177,7 +183,7 @@ void buildMenuScene(engine::Runtime& rt) {
     GiftButton gift = buildGiftButton(rt, *home.giftSlot);
     menu.runSDKButton = gift.root;
     // The gift button keeps still while a window of the menu is open over it.
-    for (engine::SceneObject* window : {profile.root, freeCoins.root, gemsOffer.root, &upgrade})
+    for (engine::SceneObject* window : {profile.root, freeCoins.root, gemsOffer.root, &upgrade, daily.root})
         if (window) window->addComponent<WindowOpenedFlag>().caller = gift.caller;
     engine::Ref<engine::SceneObject> profileRoot = profile.root;
     home.profile->onClick.addListener(menu, [profileRoot] {
@@ -196,7 +202,9 @@ void buildMenuScene(engine::Runtime& rt) {
     menu.Ten_GemsButton = gemsOffer.tenGemsButton;
     menu.Fifty_GemsButton = gemsOffer.fiftyGemsButton;
     menu.MainCanvas = &mainCanvas;
-    menu.dailyRewardsCanvas = &dailyCanvas;
+    menu.dailyRewardsCanvas = dailyCanvas.root;
+    menu.dailyRewardsPanel = daily.root;
+    menu.Cutscene = cutscene.root;
     if (gm) menu.audioManager = gm->audioManager;
 }
 
