@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/AutoplayRun.h"
+#include "app/DataFolder.h"
 #include "app/FrameLoop.h"
 #include "app/PlatformServices.h"
 #include "app/WindowLoop.h"
@@ -47,8 +48,7 @@ namespace nebula {
 namespace {
 
 void preparePrefs(engine::Runtime& runtime, const Options& options) {
-    const std::filesystem::path folder =
-        options.dataDir.empty() ? engine::PreferenceStore::defaultFolder() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path folder = chooseDataFolder(options.dataDir);
     // The store creates the folder and reports, once, when it cannot (--data-dir naming a
     // file never gets here); it checks each known key holds its own type. Progress it cannot write ends the run with kProgressLost; the
     // file in the way is never written.
