@@ -39,7 +39,7 @@
 #endif
 #ifdef NEBULA_ASAN_HEAP
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
+#elif defined(__GLIBC__) || defined(__ANDROID__)
 #include <malloc.h>
 #endif
 
@@ -86,9 +86,14 @@ double residentMegabytes() {
 double heapMegabytes() {
 #ifdef NEBULA_ASAN_HEAP
     const double bytes = static_cast<double>(__sanitizer_get_current_allocated_bytes());
-#else
+#elif defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
     const double bytes = static_cast<double>(info.uordblks + info.hblkhd);
+#elif defined(__ANDROID__)
+    const struct mallinfo info = mallinfo();  // bionic's fields are already size_t
+    const double bytes = static_cast<double>(info.uordblks + info.hblkhd);
+#else
+    const double bytes = -1024.0 * 1024.0;  // unknown here: -1 MB, as resident memory does
 #endif
     return bytes / (1024.0 * 1024.0);
 }
