@@ -38,7 +38,7 @@ CLI::Validator wholeNumber(T lo, T hi, const std::string& hiddenName = "") {
 }
 
 // Plain decimal notation, a whole finite number: no spaces, signs, hex, "inf" or "nan".
-// (Not from_chars: some C++ libraries, Android's among them, have it for integers only.)
+// (Not from_chars: libc++, the C++ library of Android builds, has long had it for integers only.)
 std::optional<double> plainDecimal(const std::string& number) {
     if (number.empty() || !(std::isdigit(static_cast<unsigned char>(number[0])) || number[0] == '.') ||
         number.find_first_not_of("0123456789.eE+-") != std::string::npos)
