@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/AutoplayRun.h"
+#include "app/DataFolder.h"
 #include "app/FrameLoop.h"
 #include "app/PlatformServices.h"
 #include "app/WindowLoop.h"
@@ -40,7 +41,7 @@
 #endif
 #ifdef NEBULA_ASAN_HEAP
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
+#elif defined(__GLIBC__) || defined(__ANDROID__)
 #include <malloc.h>
 #endif
 
@@ -49,8 +50,7 @@ namespace nebula {
 namespace {
 
 void preparePrefs(engine::Runtime& runtime, const Options& options) {
-    const std::filesystem::path folder =
-        options.dataDir.empty() ? engine::PreferenceStore::defaultFolder() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path folder = chooseDataFolder(options.dataDir);
     // The store creates the folder and reports, once, when it cannot (--data-dir naming a
     // file never gets here); it checks each known key holds its own type. Progress it cannot write ends the run with kProgressLost; the
     // file in the way is never written.
@@ -88,9 +88,14 @@ double residentMegabytes() {
 double heapMegabytes() {
 #ifdef NEBULA_ASAN_HEAP
     const double bytes = static_cast<double>(__sanitizer_get_current_allocated_bytes());
-#else
+#elif defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
     const double bytes = static_cast<double>(info.uordblks + info.hblkhd);
+#elif defined(__ANDROID__)
+    const struct mallinfo info = mallinfo();  // bionic's fields are already size_t
+    const double bytes = static_cast<double>(info.uordblks + info.hblkhd);
+#else
+    const double bytes = -1024.0 * 1024.0;  // unknown here: -1 MB, as resident memory does
 #endif
     return bytes / (1024.0 * 1024.0);
 }

@@ -39,13 +39,28 @@ CLI::Validator wholeNumber(T lo, T hi, const std::string& hiddenName = "") {
         "");
 }
 
+// Plain decimal notation, a whole finite number: no spaces, signs, hex, "inf" or "nan".
+// (Not from_chars: libc++, the C++ library of Android builds, has long had it for integers only.)
+std::optional<double> plainDecimal(const std::string& number) {
+    if (number.empty() || !(std::isdigit(static_cast<unsigned char>(number[0])) || number[0] == '.') ||
+        number.find_first_not_of("0123456789.eE+-") != std::string::npos)
+        return std::nullopt;
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(number, &used);
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (used != number.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 CLI::Validator secondsValue() {
     return CLI::Validator(
         [](std::string& text) {
-            double value = 0;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-                value <= 0 || value > kMaxSeconds)
+            const std::optional<double> value = plainDecimal(text);
+            if (!value || *value <= 0 || *value > kMaxSeconds)
                 return "expected seconds above 0 and up to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
                        ", got '" + text + "'";
             return std::string();
@@ -65,20 +80,9 @@ const std::string kMomentRange = "SECONDS from 0 to " + std::to_string(static_ca
 std::optional<std::pair<std::string, double>> parseMoment(const std::string& text) {
     const auto at = text.rfind('@');
     if (at == std::string::npos || at == 0 || at + 1 >= text.size()) return std::nullopt;
-    const std::string number = text.substr(at + 1);
-    // Plain decimal seconds only: no spaces, signs, hex or "inf".
-    if (!(std::isdigit(static_cast<unsigned char>(number[0])) || number[0] == '.') ||
-        number.find_first_not_of("0123456789.eE+-") != std::string::npos)
-        return std::nullopt;
-    std::size_t used = 0;
-    double seconds = 0;
-    try {
-        seconds = std::stod(number, &used);
-    } catch (...) {
-        return std::nullopt;
-    }
-    if (used != number.size() || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds) return std::nullopt;
-    return std::make_pair(text.substr(0, at), seconds);
+    const std::optional<double> seconds = plainDecimal(text.substr(at + 1));
+    if (!seconds || *seconds < 0 || *seconds > kMaxSeconds) return std::nullopt;
+    return std::make_pair(text.substr(0, at), *seconds);
 }
 
 bool endsWith(const std::string& text, const std::string& suffix) {

@@ -27,16 +27,25 @@ void runWindowLoop(engine::SdlWindow& window, engine::Runtime& runtime, FrameLoo
     engine::logInfo("Window: " + window.videoDriver() + " video, " + window.rendererName() + " renderer");
     double last = window.seconds();
     bool open = true;
+    // Losing focus and going to the background pause the level and save at once: a phone
+    // may end a backgrounded app without another word.
+    auto goingAway = [&] {
+        if (hooks.onFocusLost) hooks.onFocusLost(runtime);
+        runtime.prefs().flush();
+    };
+    // On a phone the pump can stop this thread as the app leaves, before the event below.
+    struct HandlerScope {
+        engine::SdlWindow& window;
+        ~HandlerScope() { window.setBackgroundHandler({}); }
+    } scope{window};
+    window.setBackgroundHandler(goingAway);
     while (open && !loop.finished()) {
         const double frameStart = window.seconds();
         for (engine::WindowEvent e : window.pollEvents(input)) {
             switch (e) {
                 case engine::WindowEvent::Quit: open = false; break;
                 case engine::WindowEvent::FocusLost:
-                case engine::WindowEvent::EnterBackground:
-                    if (hooks.onFocusLost) hooks.onFocusLost(runtime);
-                    runtime.prefs().flush();
-                    break;
+                case engine::WindowEvent::EnterBackground: goingAway(); break;
                 case engine::WindowEvent::FocusGained:
                 case engine::WindowEvent::EnterForeground:
                     // Whatever time passed away is not played back.

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need.
+# Installs the Debian packages the build, the tests and the benchmarks need (the packaging
+# checks included: CPack's Debian helpers, the desktop-entry, AppStream and XML validators,
+# and the C++ library of the Android check).
 # Does nothing when everything is already there; uses sudo only when not root.
 set -euo pipefail
 
@@ -12,6 +14,8 @@ packages=(
   fonts-dejavu-core
   xvfb xauth
   clang libclang-rt-14-dev
+  dpkg-dev file desktop-file-utils appstream libxml2-utils
+  libc++-14-dev libc++abi-14-dev
 )
 
 missing=()

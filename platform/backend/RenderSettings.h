@@ -9,8 +9,14 @@ struct FontSettings {
     std::string path;      // regular face; empty: NEBULA_FONT or the system default
     std::string boldPath;  // empty: the default bold face beside it, or a synthetic bold
 
+#ifdef __ANDROID__
+    // Inside the app's package: SDL opens a relative path from its assets.
+    static constexpr const char* kDefaultRegular = "fonts/DejaVuSans.ttf";
+    static constexpr const char* kDefaultBold = "fonts/DejaVuSans-Bold.ttf";
+#else
     static constexpr const char* kDefaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kDefaultBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#endif
 
     // Fills empty fields from the environment and the defaults.
     FontSettings resolved() const;

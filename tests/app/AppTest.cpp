@@ -100,6 +100,44 @@ TEST_F(AppTest, WindowLoopPausesAndFlushesOnFocusLossAndStopsOnQuit) {
     EXPECT_EQ(engine::PreferenceStore(dir / "data").getInt("coins"), 7);
 }
 
+// Going to the background pauses and saves while the app still runs: a phone may hold the
+// thread still right after announcing it, before the event is polled, and end it there.
+TEST_F(AppTest, GoingToTheBackgroundPausesAndSavesTheMomentItIsAnnounced) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto window = engine::SdlWindow::open(invisible());
+    if (!window) GTEST_SKIP() << "no dummy video driver";
+    engine::Runtime runtime(1);
+    runtime.setPrefs(std::make_unique<engine::PreferenceStore>(dir / "data"));
+    runtime.setService(std::make_shared<engine::Screen>());
+    int focusLost = 0;
+    nebula::AppHooks hooks;
+    hooks.onFocusLost = [&](engine::Runtime& rt) {
+        ++focusLost;
+        rt.setTimeScale(0);
+    };
+    nebula::Options windowed;
+    windowed.frames = 4;
+    nebula::FrameLoop loop(runtime, windowed, false);
+    bool savedAtOnce = false;
+    int pausedAtOnce = -1;
+    loop.setBeforeStep([&] {
+        if (runtime.time().frameCount != 2) return;
+        runtime.prefs().setInt("coins", 9);
+        window->simulate(engine::SimulatedEvent::EnterBackground);
+        savedAtOnce = !runtime.prefs().dirty();
+        pausedAtOnce = focusLost;
+    });
+    nebula::runWindowLoop(*window, runtime, loop, hooks);
+    EXPECT_TRUE(savedAtOnce);
+    EXPECT_EQ(pausedAtOnce, 1);
+    EXPECT_EQ(runtime.timeScale(), 0);
+    EXPECT_EQ(engine::PreferenceStore(dir / "data").getInt("coins"), 9);
+    const int after = focusLost;
+    window->simulate(engine::SimulatedEvent::EnterBackground);
+    EXPECT_EQ(focusLost, after) << "the loop left its handler on the window";
+    window->pollEvents(engine::Input::of(runtime));
+}
+
 // Draws from the runtime's generator every frame and folds the draws into a hash.
 class Roller : public engine::Component {
 public:

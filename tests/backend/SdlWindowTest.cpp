@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "platform/backend/sdl/SdlWindow.h"
 
@@ -103,6 +104,47 @@ TEST_F(SdlWindowTest, BackKeysAndWindowEvents) {
                                                  WindowEvent::TexturesReset, WindowEvent::Quit}));
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.getTouch(0).phase, engine::TouchPhase::Canceled) << "a lost window lets go of its touches";
+}
+
+// A phone may hold the game's thread still in SDL's pump right after announcing the move to
+// the background, so the handler runs as the event is queued, not when it is polled.
+TEST_F(SdlWindowTest, TheBackgroundHandlerRunsAsTheAppIsAboutToLeave) {
+    int calls = 0;
+    window->setBackgroundHandler([&] { ++calls; });
+    window->simulate(SimulatedEvent::FocusLost);
+    window->simulate(SimulatedEvent::EnterForeground);
+    EXPECT_EQ(calls, 0) << "only the move to the background";
+    window->simulate(SimulatedEvent::EnterBackground);
+    EXPECT_EQ(calls, 1) << "not at once";
+    EXPECT_EQ(frame(), (std::vector<WindowEvent>{WindowEvent::FocusLost, WindowEvent::EnterForeground,
+                                                 WindowEvent::EnterBackground}))
+        << "the events still come, in order";
+    EXPECT_EQ(calls, 1);
+
+    // Queued by another thread (a system thread on a phone): only the event, later.
+    std::thread([&] { window->simulate(SimulatedEvent::EnterBackground); }).join();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(frame(), std::vector<WindowEvent>{WindowEvent::EnterBackground});
+
+    window->setBackgroundHandler({});
+    window->simulate(SimulatedEvent::EnterBackground);
+    EXPECT_EQ(calls, 1);
+    frame();
+}
+
+TEST(SdlWindowClosed, HearsNothingAfterItIsGone) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::WindowSettings settings;
+    settings.allowInvisible = true;
+    int calls = 0;
+    auto first = engine::SdlWindow::open(settings);
+    if (!first) GTEST_SKIP() << "no dummy video driver";
+    first->setBackgroundHandler([&] { ++calls; });
+    auto second = engine::SdlWindow::open(settings);  // keeps SDL's events going
+    ASSERT_TRUE(second);
+    first.reset();
+    second->simulate(SimulatedEvent::EnterBackground);
+    EXPECT_EQ(calls, 0);
 }
 
 // SDL's text input (the phone's keyboard) is on only while a field asks for it; letters and

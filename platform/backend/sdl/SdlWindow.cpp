@@ -29,12 +29,25 @@ struct SdlWindow::Impl {
     bool mouseHeld = false;
     bool textInput = false;
     std::map<SDL_FingerID, int> fingers;  // system id -> the game's small finger id
+    std::function<void()> backgroundHandler;
+    SDL_threadID thread = 0;  // the one that opened the window and runs the game
+    bool watching = false;
 
     ~Impl() {
+        if (watching) SDL_DelEventWatch(&Impl::watch, this);
         executor.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Sees each event as it is queued. Only the game's own thread may run the handler: a
+    // system thread that queues the event gets it later through pollEvents, as usual.
+    static int SDLCALL watch(void* self, SDL_Event* e) {
+        auto* m = static_cast<Impl*>(self);
+        if (e->type == SDL_APP_WILLENTERBACKGROUND && m->backgroundHandler && SDL_ThreadID() == m->thread)
+            m->backgroundHandler();
+        return 1;
     }
 
     int fingerId(SDL_FingerID id, bool allocate) {
@@ -73,9 +86,13 @@ SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlWindow::~SdlWindow() = default;
 
 bool SdlWindow::displayConfigured() {
+#ifdef __ANDROID__
+    return true;  // a phone always has its screen; no display variable names it
+#else
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+#endif
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string* error) {
@@ -86,10 +103,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A phone keeps the game upright: SDL would otherwise let a resizable window turn.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video does not start");
     impl->videoStarted = true;
+    impl->thread = SDL_ThreadID();
+    SDL_AddEventWatch(&Impl::watch, impl.get());
+    impl->watching = true;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!settings.allowInvisible && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
         if (error) *error = "no display to show a window on (SDL chose the " + driver + " video driver)";
@@ -233,6 +255,8 @@ std::vector<WindowEvent> SdlWindow::pollEvents(Input& input) {
     }
     return out;
 }
+
+void SdlWindow::setBackgroundHandler(std::function<void()> handler) { impl_->backgroundHandler = std::move(handler); }
 
 bool SdlWindow::textInputOn() const { return impl_->textInput && SDL_IsTextInputActive() == SDL_TRUE; }
 

@@ -2,6 +2,7 @@
 // The desktop window: a resizable portrait window with a fixed logical screen letterboxed
 // into it, vsync, the GPU renderer (software when there is none), touches from fingers and
 // the left mouse button, the back key, and text from the keyboard while a field asks for it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ enum class SimulatedEvent {
 // One game window with its renderer and its event pump.
 class SdlWindow {
 public:
-    // DISPLAY or WAYLAND_DISPLAY is set (opening may still fail).
+    // DISPLAY or WAYLAND_DISPLAY is set (opening may still fail); always on a phone.
     static bool displayConfigured();
     // Nothing (and the reason in error) when video or the window cannot start.
     static std::unique_ptr<SdlWindow> open(const WindowSettings& settings, std::string* error = nullptr);
@@ -70,6 +71,11 @@ public:
     std::vector<WindowEvent> pollEvents(Input& input);
     // Whether SDL's text input is on now.
     bool textInputOn() const;
+    // Called at once, on the thread that opened the window, when the system says the app is
+    // about to go to the background: on a phone SDL's event pump may hold the thread still
+    // right after, before pollEvents hands that event out, and the app may be killed there.
+    // The EnterBackground event still follows in pollEvents. Empty: nothing is called.
+    void setBackgroundHandler(std::function<void()> handler);
     // Draws the list and presents it (waits for the vblank with vsync). With capture, the
     // whole window as drawn (bars included) is read back before presenting.
     void draw(const DrawList& list, const TextureStore* textures, PixelImage* capture = nullptr);
