@@ -174,7 +174,7 @@ TEST_F(DailyRewardsBuilder, ThePathsInTheScreensDocumentNameItsButtons) {
     panel.root->setActive(true);
     rt.step();
     std::ifstream in(std::filesystem::path(NEBULA_SOURCE_DIR) / "docs" / "SCENES.md");
-    static const std::regex row(R"(^\| (DailyRewardsPanel/[^ ]+) \| button \| .* \|$)");
+    static const std::regex row(R"(^\| `(DailyRewardsPanel/[^`]+)` \| button \| .* \|$)");
     int rows = 0;
     for (std::string line; std::getline(in, line);) {
         std::smatch m;
