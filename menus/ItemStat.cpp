@@ -49,7 +49,10 @@ void ItemStat::onStart() {
         return;
     }
     isPurchased = count() > 0;
-    if (isPurchased) hide(priceImage);
+    if (isPurchased) {
+        hide(priceImage);
+        ShowOwned();
+    }
 }
 
 void ItemStat::OnPurchasePower() {
@@ -156,6 +159,7 @@ void ItemStat::BuyWith(bool coins) {
     }
     PlayerPreference::SaveData();
     hide(priceImage);
+    ShowOwned();
     isPurchased = true;
     if (coins) {
         PlayerPreference::writeInt(keys::kCoinPowerPurchased, 1);
@@ -172,6 +176,11 @@ void ItemStat::HideVideoOffer() {
         runtime().destroy(videoOffer.get());
         videoOffer = nullptr;
     }
+    ShowOwned();
+}
+
+void ItemStat::ShowOwned() {
+    if (ownedMark) ownedMark->setActive(true);
 }
 
 void ItemStat::ClosePowerUpgradeScreen() { hide(UpgradeDronePowerImage); }

@@ -26,6 +26,8 @@ public:
     // A video item's own video button (it asks the scene's shared reward component for this
     // item's videos); it goes once the item is earned, so no further video is offered.
     engine::Ref<engine::SceneObject> videoOffer;
+    // Optional: what the card shows instead of its price once the item is bought or earned.
+    engine::Ref<engine::SceneObject> ownedMark;
 
     // The gem packs: what items 6 and 7 pay once their videos are watched.
     static constexpr int kTenGemsItem = 6;
@@ -51,6 +53,7 @@ private:
     void BuyWith(bool coins);
     void ShowShortfall(const char* text);
     void HideVideoOffer();
+    void ShowOwned();
 };
 
 }  // namespace nebula
