@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/DronesData.h"
 #include "core/GameManager.h"
@@ -113,6 +114,7 @@ protected:
         script.run(rt, 3);
     }
     void tap(const std::string& path) { tap(at(path)); }
+    void tap(engine::Button* button) { tap(button ? &button->object() : nullptr); }
     void frames(long long n) { script.run(rt, n); }
     void seconds(double s) { frames(static_cast<long long>(s * 60 + 0.5)); }
 
@@ -130,6 +132,25 @@ protected:
     void waitForNextVideo() {
         for (int i = 0; i < 600 && !ads->videoReady(); ++i) frames(1);
         ASSERT_TRUE(ads->videoReady());
+    }
+
+    // ---------------------------------------------------------------- the log
+
+    // The reward table writes some of its developer lines as errors ("Case4", "Power Index 5");
+    // these are every other error line.
+    std::vector<std::string> otherErrors() const {
+        std::vector<std::string> out;
+        for (const auto& line : log.lines(engine::LogLevel::Error)) {
+            const bool rewardLine = line == "Case1" || line == "Case3" || line == "Case4" || line == "Case 6" ||
+                                    line.rfind("Power Index ", 0) == 0 || line.rfind(" uiIndex ", 0) == 0;
+            if (!rewardLine) out.push_back(line);
+        }
+        return out;
+    }
+    std::string otherErrorText() const {
+        std::string out;
+        for (const auto& line : otherErrors()) out += "\n  " + line;
+        return out;
     }
 
     // ---------------------------------------------------------------- what shows
