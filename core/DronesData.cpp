@@ -71,6 +71,8 @@ void DronesData::TakeParts() {
 }
 
 void DronesData::UpdateUIPriceText() {
+    // A coin or gem drone's price is not a count of videos.
+    if (!isAds) return;
     const int watched = PlayerPreference::valueAt(PlayerPreference::adsWatchedForDrones, droneNo);
     if (watched < 0 || watched > price) return;
     if (!priceText) {
