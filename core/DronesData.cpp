@@ -67,7 +67,8 @@ void DronesData::TakeParts() {
         priceImage = child ? child->getComponent<engine::Image>() : nullptr;
         if (!priceImage) note("no price image at child 3");
     }
-    if (hangarEntry && !missing.empty()) engine::logError("Drone entry " + std::to_string(droneNo) + " has " + missing + ".");
+    if (hangarEntry && !missing.empty())
+        engine::logError("Drone entry " + std::to_string(droneNo) + " has " + missing + ".");
 }
 
 void DronesData::UpdateUIPriceText() {

@@ -106,7 +106,8 @@ void ShopHandler::onStart() {
     bind(powerButton, "Power button", [](ShopHandler& s) { s.OnPressShopButton(0); });
     bind(upgradeButton, "Upgrade button", [](ShopHandler& s) { s.OnClickUpgrade(); });
     // The second upgrade button sits on a panel of the menu's own and may be left out.
-    if (PanelUpgradeButton) bind(PanelUpgradeButton, "Panel upgrade button", [](ShopHandler& s) { s.OnClickUpgrade(); });
+    if (PanelUpgradeButton)
+        bind(PanelUpgradeButton, "Panel upgrade button", [](ShopHandler& s) { s.OnClickUpgrade(); });
 }
 
 void ShopHandler::onFrame() { SetCashAndCoins(); }
@@ -164,7 +165,8 @@ void ShopHandler::SetUpgradeButtons(DronesData& d) {
                                      level == 0 ? 0 : 1, true);
     const auto stats = PlayerPreference::DronesStatsData(level);
     if (!stats) {
-        engine::logError("Drone " + std::to_string(d.droneNo) + " has no stats at level " + std::to_string(level) + ".");
+        engine::logError("Drone " + std::to_string(d.droneNo) + " has no stats at level " + std::to_string(level) +
+                         ".");
         return;
     }
     const int damage = (*stats)[0];

@@ -180,9 +180,9 @@ ItemStat& itemCard(engine::Runtime& rt, engine::SceneObject& page, engine::Scene
         auto& pill = ui::node(rt, "Price", card, a::kCenter, kBottomAt, kBottomSize);
         ui::panel(pill, kPriceTint).raycastTarget = false;
         picture(rt, pill, "Currency", kCurrencyAt, kCurrencyIcon, currencyIcon(offer.currency));
-        item.priceText = &ui::labelNode(rt, "Amount", pill, a::kCenter, kAmountAt, kAmountSize,
-                                        std::to_string(offer.price), kAmountFont, currencyColor(offer.currency),
-                                        engine::TextAlign::Center, true);
+        item.priceText =
+            &ui::labelNode(rt, "Amount", pill, a::kCenter, kAmountAt, kAmountSize, std::to_string(offer.price),
+                           kAmountFont, currencyColor(offer.currency), engine::TextAlign::Center, true);
         item.priceImage = &pill;
         item.UpgradeDronePowerImage = &confirmation(rt, panels, id, offer, item);
         return item;
@@ -190,9 +190,9 @@ ItemStat& itemCard(engine::Runtime& rt, engine::SceneObject& page, engine::Scene
 
     // A gem pack: the videos still to watch, and the button that asks for the next one.
     item.priceImage = &picture(rt, card, "VideoIcon", kCountIconAt, kCountIcon, "icon_video").object();
-    item.priceText = &ui::labelNode(rt, "Count", card, a::kCenter, kCountAt, kCountSize,
-                                    std::to_string(offer.price) + " VIDEO AD", kCountFont, c::kAccent,
-                                    engine::TextAlign::Left, true);
+    item.priceText =
+        &ui::labelNode(rt, "Count", card, a::kCenter, kCountAt, kCountSize, std::to_string(offer.price) + " VIDEO AD",
+                       kCountFont, c::kAccent, engine::TextAlign::Left, true);
     item.ownedMark = &doneMark(rt, card, "CLAIMED");
     auto& watch = videoButton(rt, card, "Watch", kBottomAt, kBottomSize, "WATCH", kWatchFont);
     item.adImage = watch.object().findChild("Video");
@@ -219,9 +219,8 @@ engine::Button& refillCard(engine::Runtime& rt, engine::SceneObject& page, int b
     ui::labelNode(rt, "Name", card, a::kCenter, kRefillNameAt, kRefillNameSize, refill.name, kRefillNameFont, c::kText,
                   engine::TextAlign::Center, true);
     auto& watch = videoButton(rt, card, "Watch", kWatchAt, kWatchSize, "+1", kWatchFont);
-    watch.onClick.addListener(card, [boost] {
-        requestRewardedVideo(AdmobRewardedVideo::kBoostUnit, boost, AdmobRewardedVideo::Target{});
-    });
+    watch.onClick.addListener(
+        card, [boost] { requestRewardedVideo(AdmobRewardedVideo::kBoostUnit, boost, AdmobRewardedVideo::Target{}); });
     return watch;
 }
 
@@ -258,7 +257,8 @@ StorePage buildStorePage(engine::Runtime& rt, engine::SceneObject& page, engine:
     StorePage out;
     ui::labelNode(rt, "ItemsCaption", page, a::kTop, {0, kItemsCaptionY}, kCaptionSize, "POWER-UPS, YOURS FOR GOOD",
                   kCaptionFont, c::kDim, engine::TextAlign::Center, true);
-    for (int id = 0; id < kPowerItemCount; ++id) out.items[static_cast<std::size_t>(id)] = &itemCard(rt, page, panels, id);
+    for (int id = 0; id < kPowerItemCount; ++id)
+        out.items[static_cast<std::size_t>(id)] = &itemCard(rt, page, panels, id);
     ui::labelNode(rt, "RefillsCaption", page, a::kTop, {0, kRefillsCaptionY}, kCaptionSize,
                   "BOOST REFILLS: ONE VIDEO, ONE MORE", kCaptionFont, c::kDim, engine::TextAlign::Center, true);
     for (int boost = 0; boost < kBoostCount; ++boost)

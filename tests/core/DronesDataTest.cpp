@@ -13,8 +13,8 @@ namespace {
 using nebula::DronesData;
 using nebula::PlayerPreference;
 using nebula::keys::kAdsWatchedForDronesRow;
-using nebula::keys::kDronePurchased;
 using nebula::keys::kDroneLevelRow;
+using nebula::keys::kDronePurchased;
 using nebula::keys::kPurchasedDroneRow;
 
 constexpr int kTwoVideoDrone = 2;
@@ -107,7 +107,8 @@ TEST_F(DronesDataTest, ARecordWithoutADisplayIsCreatedQuietlyAndABrokenEntryIsNa
     broken.isGems = true;
     broken.price = 25;
     o.setActive(true);
-    EXPECT_TRUE(log.contains("Drone entry 7 has no price text at child 1, no stars at child 2, no price image at child 3."));
+    EXPECT_TRUE(
+        log.contains("Drone entry 7 has no price text at child 1, no stars at child 2, no price image at child 3."));
     EXPECT_EQ(log.errorCount(), 1);
     EXPECT_FALSE(broken.isPurchased);
 }

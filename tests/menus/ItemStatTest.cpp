@@ -23,7 +23,9 @@ class ItemStatTest : public hangartest::HangarTest {
 protected:
     ItemStat& stat(int id) { return *hangar.items[static_cast<std::size_t>(id)]; }
     engine::SceneObject* confirmation(int id) { return at("ConfirmItem-" + std::to_string(id)); }
-    engine::SceneObject* part(int id, const std::string& path) { return at("Store/Item-" + std::to_string(id) + "/" + path); }
+    engine::SceneObject* part(int id, const std::string& path) {
+        return at("Store/Item-" + std::to_string(id) + "/" + path);
+    }
     std::string count(int id) { return textOf(part(id, "Count")); }
     // The store reopened after a restart: the saved progress is all that is left.
     void restart() {

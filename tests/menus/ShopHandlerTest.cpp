@@ -2,12 +2,11 @@
 // bought after a confirmation or unlocked by videos, taps on locked drones, the timed
 // pictures, the tabs and what closing the hangar gives back to the home screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <limits>
 #include <string>
-
-#include <unistd.h>
 
 #include "core/AudioManager.h"
 #include "platform/audio/AudioSource.h"
@@ -25,28 +24,26 @@ using nebula::keys::kDroneLevelRow;
 using nebula::keys::kPurchasedDroneRow;
 
 // Drones of the price list the tests lean on.
-constexpr int kCoinDrone = 1;    // 500 coins
+constexpr int kCoinDrone = 1;  // 500 coins
 constexpr int kTwoVideoDrone = 2;
-constexpr int kDearDrone = 3;    // 1500 coins
-constexpr int kGemDrone = 4;     // 15 gems
-constexpr int kVideoDrone = 5;   // 3 videos
+constexpr int kDearDrone = 3;   // 1500 coins
+constexpr int kGemDrone = 4;    // 15 gems
+constexpr int kVideoDrone = 5;  // 3 videos
 
 class ShopHandlerTest : public hangartest::HangarTest {
 protected:
     engine::SceneObject* upgrade() { return at("Drones/Showcase/Upgrade"); }
     std::string upgradePrice() { return textOf(at("Drones/Showcase/Upgrade/Price")); }
     bool starFilled(int droneNo, int star) {
-        return shown(at("Drones/Entries/Drone-" + std::to_string(droneNo) + "/Stars/Star-" + std::to_string(star) +
-                        "/Fill"));
+        return shown(
+            at("Drones/Entries/Drone-" + std::to_string(droneNo) + "/Stars/Star-" + std::to_string(star) + "/Fill"));
     }
     int filledStars(int droneNo) {
         int n = 0;
         for (int s = 0; s < 5; ++s) n += starFilled(droneNo, s) ? 1 : 0;
         return n;
     }
-    bool displayed(int droneNo) {
-        return shown(at("Drones/Showcase/Displays/Display-" + std::to_string(droneNo)));
-    }
+    bool displayed(int droneNo) { return shown(at("Drones/Showcase/Displays/Display-" + std::to_string(droneNo))); }
     void own(int droneNo, int level = 0) {
         setSaved(kPurchasedDroneRow, droneNo, 1);
         setSaved(kDroneLevelRow, droneNo, level);

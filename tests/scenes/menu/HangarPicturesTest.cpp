@@ -129,9 +129,9 @@ TEST_F(HangarPicturesTest, TheStoreTabAndAnItemsConfirmation) {
     load();
     openStore();
     seconds(2.5);
-    check("hangar-store", {"STORE", "WEAPON POWER 3", "WEAPON POWER 6", "DOUBLE BULLETS", "SHIELD", "10 GEMS",
-                           "50 GEMS", "OWNED", "CLAIMED", "1500", "30", "BOOST REFILLS: ONE VIDEO, ONE MORE",
-                           "ELECTROCUTION", "+1", "3", "1", "0"});
+    check("hangar-store",
+          {"STORE", "WEAPON POWER 3", "WEAPON POWER 6", "DOUBLE BULLETS", "SHIELD", "10 GEMS", "50 GEMS", "OWNED",
+           "CLAIMED", "1500", "30", "BOOST REFILLS: ONE VIDEO, ONE MORE", "ELECTROCUTION", "+1", "3", "1", "0"});
     tap(item(1));
     check("hangar-store-confirm", {"BUY POWER-UP", "BUY", "NO"}, true);
     EXPECT_EQ(textOf(at("ConfirmItem-1/Panel/Name")), "WEAPON POWER 4");

@@ -166,7 +166,9 @@ protected:
     int coins() { return PlayerPreference::Coin(); }
     int gems() { return PlayerPreference::Gem(); }
     // What a reader of the store gets (the row's default when the key is missing).
-    int saved(const nebula::keys::IntRow& row, int i) { return rt.prefs().getInt(nebula::keys::at(row, i), row.fallback); }
+    int saved(const nebula::keys::IntRow& row, int i) {
+        return rt.prefs().getInt(nebula::keys::at(row, i), row.fallback);
+    }
     void setCoins(int n) { rt.prefs().setInt(nebula::keys::kCoin.name, n); }
     void setGems(int n) { rt.prefs().setInt(nebula::keys::kGem.name, n); }
     void setSaved(const nebula::keys::IntRow& row, int i, int value) {
