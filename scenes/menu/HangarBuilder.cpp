@@ -148,8 +148,11 @@ constexpr int kPanelButtonFont = 26;
 // The timed pictures sit over the shown drone and let touches through.
 constexpr float kToastY = -330;
 constexpr Vec2 kToastSize{460, 96};
-constexpr int kToastFont = 24;
+constexpr int kToastFont = 22;
 constexpr float kToastIcon = 70;
+constexpr float kToastInset = 7;
+constexpr Color kToastInside{0.07f, 0.09f, 0.22f, 1};
+constexpr Color kRefusedInside{0.28f, 0.06f, 0.1f, 1};
 
 engine::SceneObject& hidden(engine::SceneObject& o) {
     o.setActive(false);
@@ -352,14 +355,18 @@ engine::SceneObject& messagePanel(engine::Runtime& rt, engine::SceneObject& root
 }
 
 // A timed picture: a strip with an icon and a line, which never takes a touch.
-engine::SceneObject& toast(engine::Runtime& rt, engine::SceneObject& root, const char* name, Color tint,
+engine::SceneObject& toast(engine::Runtime& rt, engine::SceneObject& root, const char* name, Color tint, Color inside,
                            const char* icon, const char* text, Color textColor, engine::Text** line = nullptr) {
     auto& o = ui::node(rt, name, root, a::kTop, {0, kToastY}, kToastSize);
     ui::panel(o, tint).raycastTarget = false;
+    // Solid inside the frame, so the values below do not show through.
+    ui::image(ui::fill(rt, "Inside", o, kToastInset, kToastInset, kToastInset, kToastInset), "", inside).raycastTarget =
+        false;
     if (icon[0] != '\0') picture(rt, o, "Icon", {-kToastSize.x / 2 + 56, 0}, {kToastIcon, kToastIcon}, icon);
-    auto& label = ui::labelNode(rt, "Text", o, a::kCenter, {icon[0] != '\0' ? 36.0f : 0.0f, 0},
-                                {kToastSize.x - 120, kToastSize.y - 16}, text, kToastFont, textColor,
-                                engine::TextAlign::Center, true);
+    const bool withIcon = icon[0] != '\0';
+    auto& label = ui::labelNode(rt, "Text", o, a::kCenter, {withIcon ? 36.0f : 0.0f, 0},
+                                {kToastSize.x - (withIcon ? 120.0f : 40.0f), kToastSize.y - 16}, text, kToastFont,
+                                textColor, engine::TextAlign::Center, true);
     if (line) *line = &label;
     return hidden(o);
 }
@@ -423,12 +430,12 @@ HangarPanel buildHangar(engine::Runtime& rt, engine::SceneObject& canvas) {
     shop.NotEnoughCoinsScreen = &messagePanel(rt, root, shop);
     engine::Text* refused = nullptr;
     shop.Not_Enough_Gems_To_Upgrade_Screen =
-        &toast(rt, root, "UpgradeRefused", Color{1, 0.55f, 0.55f, 0.95f}, "", "", c::kText, &refused);
+        &toast(rt, root, "UpgradeRefused", Color{1, 0.55f, 0.55f, 1}, kRefusedInside, "", "", c::kText, &refused);
     shop.Not_Enough_Gems_To_Upgrade_Screen_Text = refused;
     shop.UpgradeDroneImage =
-        &toast(rt, root, "Upgraded", Color{0.6f, 1, 0.65f, 0.95f}, "icon_upgrade", "DRONE UPGRADED!", c::kGold);
+        &toast(rt, root, "Upgraded", Color{0.6f, 1, 0.65f, 1}, kToastInside, "icon_upgrade", "DRONE UPGRADED!", c::kGold);
     shop.droneUnlocked_Image =
-        &toast(rt, root, "Unlocked", Color{1, 0.9f, 0.55f, 0.95f}, "spark", "DRONE UNLOCKED!", c::kGold);
+        &toast(rt, root, "Unlocked", Color{1, 0.9f, 0.55f, 1}, kToastInside, "ui_star", "DRONE UNLOCKED!", c::kGold);
 
     // Opens on the drones tab.
     shop.selectedShop = 1;

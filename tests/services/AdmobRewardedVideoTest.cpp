@@ -4,6 +4,7 @@
 // the scene's shared reward component, and grants nothing outside its array.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -131,6 +132,36 @@ TEST_F(AdmobRewardedVideoTest, TheHangarAndStoreRowsActOnTheirTargetAndStayInsid
         EXPECT_EQ(log.contains(" uiIndex " + std::to_string(c.powerUpIndex)), droneRow && !c.changed.empty());
         log.clear();
     }
+}
+
+TEST_F(AdmobRewardedVideoTest, StocksCountsAndBalancesStopAtTheLargestValueTheyHold) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    PlayerPreference::LoadData();
+    PlayerPreference::powerUps[1] = kMax;
+    PlayerPreference::adsWatchedForDrones[5] = kMax;
+    PlayerPreference::adsWatchedForPowers[7] = 2;
+    PlayerPreference::SaveData();
+    setGems(kMax - 10);
+    load();
+    openDrones();
+    AdmobRewardedVideo& r = *rewards;
+    r.powerUpIndex = 1;
+    r.SetIndex(AdmobRewardedVideo::kBoostUnit);
+    r.RewardAfterAd(r.Index);
+    EXPECT_EQ(saved(keys::kPowerUpRow, 1), kMax);
+    r.powerUpIndex = 5;
+    r.SetIndex(AdmobRewardedVideo::kDroneVideo);
+    r.RewardAfterAd(r.Index);
+    EXPECT_EQ(saved(keys::kAdsWatchedForDronesRow, 5), kMax);
+    EXPECT_FALSE(nebula::PlayerPreference::purchasedDrones[5] == 1);
+    // The last video of the fifty-gem pack with the gems nearly full.
+    AdmobRewardedVideo::Target pack;
+    pack.storeEntry = hangar.items[7];
+    r.ShowRewardedVideoFor(AdmobRewardedVideo::kStoreVideo, pack);
+    watchVideo();
+    EXPECT_EQ(saved(keys::kAdsWatchedForPowersRow, 7), 3);
+    EXPECT_EQ(gems(), kMax);
+    EXPECT_TRUE(otherErrors().empty()) << otherErrorText();
 }
 
 TEST_F(AdmobRewardedVideoTest, ARefillsVideoReachesTheBriefingsStockThroughTheStore) {

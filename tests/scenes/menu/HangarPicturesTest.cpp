@@ -139,4 +139,19 @@ TEST_F(HangarPicturesTest, TheStoreTabAndAnItemsConfirmation) {
     EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
+TEST_F(HangarPicturesTest, TheTimedPicturesOverTheShownDrone) {
+    progress();
+    load();
+    openDrones();
+    check("hangar-unlocked", {"DRONE UNLOCKED!"}, true);  // the owned entries' first showing
+    seconds(2.5);
+    tap("Drones/Showcase/Upgrade");
+    check("hangar-upgraded", {"DRONE UPGRADED!"}, true);
+    seconds(2.5);
+    setGems(0);
+    tap("Drones/Showcase/Upgrade");
+    check("hangar-upgrade-refused", {"NOT ENOUGH GEMS TO UPGRADE"}, true);
+    EXPECT_EQ(log.errorCount(), 0) << errors();
+}
+
 }  // namespace
