@@ -432,8 +432,8 @@ HangarPanel buildHangar(engine::Runtime& rt, engine::SceneObject& canvas) {
     shop.Not_Enough_Gems_To_Upgrade_Screen =
         &toast(rt, root, "UpgradeRefused", Color{1, 0.55f, 0.55f, 1}, kRefusedInside, "", "", c::kText, &refused);
     shop.Not_Enough_Gems_To_Upgrade_Screen_Text = refused;
-    shop.UpgradeDroneImage =
-        &toast(rt, root, "Upgraded", Color{0.6f, 1, 0.65f, 1}, kToastInside, "icon_upgrade", "DRONE UPGRADED!", c::kGold);
+    shop.UpgradeDroneImage = &toast(rt, root, "Upgraded", Color{0.6f, 1, 0.65f, 1}, kToastInside, "icon_upgrade",
+                                    "DRONE UPGRADED!", c::kGold);
     shop.droneUnlocked_Image =
         &toast(rt, root, "Unlocked", Color{1, 0.9f, 0.55f, 1}, kToastInside, "ui_star", "DRONE UNLOCKED!", c::kGold);
 
