@@ -23,6 +23,38 @@ public:
     engine::Ref<engine::Image> priceImage;
     engine::Ref<engine::SceneObject> stars;
     std::array<engine::Ref<engine::SceneObject>, 5> starFillImage;
+    // A video entry's own video button: it asks the scene's shared reward component for this
+    // drone's videos. It goes once the drone is owned (its offer is over).
+    engine::Ref<engine::SceneObject> videoOffer;
+
+    // How the drone is paid for, in the order the hangar tries the flags.
+    enum class PriceKind { None, Coins, Videos, Gems };
+    PriceKind priceKind() const;
+
+    // Children of an entry's button, as the hangar builds them.
+    static constexpr int kPriceTextChild = 1;
+    static constexpr int kStarsChild = 2;
+    static constexpr int kPriceImageChild = 3;
+
+    void onCreate() override;
+
+    // A video entry's label: the videos still to watch, followed by " ADS".
+    void UpdateUIPriceText();
+    // The purchase display after an unlock.
+    void NewDronePurchased();
+    // Re-reads the upgrade level and fills its stars.
+    void NewUpgrade();
+    // Star fills 0 to droneLevel are shown; none is ever hidden again.
+    void SetStars();
+    // Owned: the price goes, the stars show, the hangar's unlock display plays while the
+    // hangar is open, the video offer ends, and "DronePurchased" is written and flushed.
+    void OnPurchaseDrone();
+
+private:
+    void GetData();
+    // Takes the labels and stars from the entry's children (a bare record has none).
+    void TakeParts();
+    void RemoveVideoOffer();
 };
 
 }  // namespace nebula

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
@@ -84,6 +85,10 @@ private:
     void SelectDrone(DronesData& d);
     void BuyDrone(DronesData& d);
     void UpgradeSelectedDrone(DronesData& d);
+
+    // The scene's colours of the upgraded values, put back below the last level.
+    engine::Color upgradedDamageColor_ = engine::Color::white();
+    engine::Color upgradedShieldColor_ = engine::Color::white();
 };
 
 }  // namespace nebula

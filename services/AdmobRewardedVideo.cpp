@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "core/DronesData.h"
 #include "core/PlayerPreference.h"
 #include "level/LevelManager.h"
+#include "menus/ItemStat.h"
 #include "menus/ReviveHandler.h"
+#include "menus/ShopHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace nebula {
@@ -173,17 +177,40 @@ void AdmobRewardedVideo::Trunoff() {
     hide->setActive(false);
 }
 
-// INTEGRATION-PENDING: rows 0, 4 and 5 act on the hangar's and store's entries.
 void AdmobRewardedVideo::BoostUnit() {
     // The stock the button named, not stock 0 whatever was asked for.
-    int* stock = PlayerPreference::at(PlayerPreference::powerUps, powerUpIndex);
-    if (!stock) return;
-    *stock = PlayerPreference::SaturatingAdd(*stock, 1);
+    if (!PlayerPreference::AddAt(PlayerPreference::powerUps, powerUpIndex, 1)) return;
     PlayerPreference::SaveData();
+    // A refill has no store entry; the unit is counted and saved all the same.
+    if (ItemStat* entry = target_.storeEntry.get()) entry->OnPurchasePower();
 }
 
-void AdmobRewardedVideo::HandleDronePurchase(int idx) { engine::logError("Drone videos come with the hangar: " + std::to_string(idx)); }
+void AdmobRewardedVideo::HandleDronePurchase(int idx) {
+    if (!PlayerPreference::AddAt(PlayerPreference::adsWatchedForDrones, idx, 1)) return;
+    PlayerPreference::SaveData();
+    engine::logError("Power Index " + std::to_string(powerUpIndex));
+    engine::logError(" uiIndex " + std::to_string(idx));
+    ShopHandler* hangar = ShopHandler::instance.get();
+    if (!hangar || idx >= static_cast<int>(hangar->droneButtons.size())) return;
+    const engine::Ref<engine::Button>& entryButton = hangar->droneButtons[static_cast<std::size_t>(idx)];
+    DronesData* drone = entryButton ? entryButton->object().getComponent<DronesData>() : nullptr;
+    if (!drone) return;
+    drone->UpdateUIPriceText();
+    if (!drone->isAds) return;
+    // The tap on the entry the video was asked for; the hangar unlocks it once the count is full.
+    engine::Button* tapped = target_.droneButton ? target_.droneButton.get() : entryButton.get();
+    hangar->OnDroneClicked(*tapped);
+}
 
-void AdmobRewardedVideo::StoreVideo() { engine::logError("Store videos come with the store."); }
+void AdmobRewardedVideo::StoreVideo() {
+    ItemStat* entry = target_.storeEntry.get();
+    if (!entry) {
+        engine::logError("A store video came without its store entry; nothing is granted.");
+        return;
+    }
+    if (!PlayerPreference::AddAt(PlayerPreference::adsWatchedForPowers, entry->ID, 1)) return;
+    PlayerPreference::SaveData();
+    entry->PurchasePower();
+}
 
 }  // namespace nebula
