@@ -103,7 +103,8 @@ void MainMenuManager::GetSelectedDroneData() {
         engine::logError("No game manager for the selected drone.");
         return;
     }
-    ShopHandler* shopHandler = ShopHandler::instance.get();
+    // The hangar's controller, read off its (possibly still hidden) panel.
+    ShopHandler* shopHandler = shop ? shop->getComponent<ShopHandler>() : nullptr;
     if (!shopHandler) {
         engine::logError("The hangar is not assigned; no drone is selected.");
         return;
@@ -201,7 +202,7 @@ void MainMenuManager::OnPressDailyRewards() { setActive(dailyRewardsPanel, true,
 void MainMenuManager::ShopPowerupSelection() {
     PlayerPreference::SetArrayActive(allScreensArray, 0, true);
     setActive(shop, true, "Shop");
-    ShopHandler* shopHandler = ShopHandler::instance.get();
+    ShopHandler* shopHandler = shop ? shop->getComponent<ShopHandler>() : nullptr;
     if (!shopHandler) {
         engine::logError("The hangar is not assigned; no tab is opened.");
         return;

@@ -9,6 +9,7 @@
 #include "menus/DroneFlyAnimation.h"
 #include "menus/GenericPlayerProfile.h"
 #include "menus/MainMenuManager.h"
+#include "menus/ShopHandler.h"
 #include "menus/WindowOpenedFlag.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Runtime.h"
@@ -23,6 +24,7 @@
 #include "scenes/menu/CutsceneBuilder.h"
 #include "scenes/menu/DailyRewardsBuilder.h"
 #include "scenes/menu/GiftButtonBuilder.h"
+#include "scenes/menu/HangarBuilder.h"
 #include "scenes/menu/HomeBuilder.h"
 #include "scenes/menu/LevelMapBuilder.h"
 #include "scenes/menu/MenuDrones.h"
@@ -100,15 +102,28 @@ void escorts(engine::Runtime& rt) {
     }
 }
 
+// Opens the hangar on one of its tabs; its controller starts the first time the panel shows.
+void openHangarTab(const engine::Ref<engine::SceneObject>& shop, int tab) {
+    if (!shop) return;
+    shop->setActive(true);
+    if (ShopHandler* handler = shop->getComponent<ShopHandler>()) handler->OnPressShopButton(tab);
+}
+
 // Shown after Play when the level to play is a positive multiple of five: a nudge to
 // upgrade before the harder planets.
-engine::SceneObject& upgradePanel(engine::Runtime& rt, engine::SceneObject& parent) {
+engine::SceneObject& upgradePanel(engine::Runtime& rt, engine::SceneObject& parent, const HangarPanel& hangar) {
     auto& box = ui::modal(rt, "UpgradePanel", parent, kUpgradePanelSize, "UPGRADE TIME");
     auto& root = *box.parent();
     ui::labelNode(rt, "Message", box, a::kTop, {0, -118}, {380, 80},
                   "Tougher planets ahead. Upgrade your drone in the hangar for more damage and a longer shield.", 19,
                   c::kText);
     engine::Ref<engine::SceneObject> panel = &root;
+    engine::Ref<engine::SceneObject> shop = hangar.root;
+    ui::button(rt, "OpenHangar", box, a::kBottom, {0, 140}, {260, 66}, "TO THE HANGAR", ui::ButtonStyle::Green, 24)
+        .onClick.addListener(root, [panel, shop] {
+            if (panel) panel->setActive(false);
+            openHangarTab(shop, MainMenuManager::kDronesTab);
+        });
     ui::button(rt, "Close", box, a::kBottom, {0, 62}, {220, 62}, "LATER", ui::ButtonStyle::Blue, 24)
         .onClick.addListener(root, [panel] {
             if (panel) panel->setActive(false);
@@ -156,6 +171,7 @@ void buildMenuScene(engine::Runtime& rt) {
     auto& screens = ui::fill(rt, "Screens", mainCanvas);
     auto& panels = ui::fill(rt, "Panels", mainCanvas);
 
+    HangarPanel hangar = buildHangar(rt, panels);
     engine::SceneObject& map = buildLevelMap(rt, screens, false);
     engine::SceneObject& briefing = buildBriefing(rt, screens, false);
     ProfilePanel profile = buildProfilePanel(rt, panels);
@@ -168,7 +184,7 @@ void buildMenuScene(engine::Runtime& rt) {
                                                    {onMenu([](MainMenuManager& m) { m.Reward_For_Gems_10(); }),
                                                     onMenu([](MainMenuManager& m) { m.Reward_For_Gems_30(); }),
                                                     onMenu([](MainMenuManager& m) { m.Close_Watch_Video_Get_Gems(); })});
-    engine::SceneObject& upgrade = upgradePanel(rt, panels);
+    engine::SceneObject& upgrade = upgradePanel(rt, panels, hangar);
     LoadingPanel loading = buildLoadingPanel(rt, loadingCanvas);
     DailyRewardsPanelParts daily = buildDailyRewardsPanel(rt, *dailyCanvas.root, &timer);
     CutsceneParts cutscene = buildCutscene(rt);
@@ -183,8 +199,11 @@ void buildMenuScene(engine::Runtime& rt) {
     GiftButton gift = buildGiftButton(rt, *home.giftSlot);
     menu.runSDKButton = gift.root;
     // The gift button keeps still while a window of the menu is open over it.
-    for (engine::SceneObject* window : {profile.root, freeCoins.root, gemsOffer.root, &upgrade, daily.root})
+    for (engine::SceneObject* window : {profile.root, freeCoins.root, gemsOffer.root, &upgrade, daily.root, hangar.root})
         if (window) window->addComponent<WindowOpenedFlag>().caller = gift.caller;
+    engine::Ref<engine::SceneObject> shop = hangar.root;
+    home.hangar->onClick.addListener(menu, [shop] { openHangarTab(shop, MainMenuManager::kDronesTab); });
+    home.store->onClick.addListener(menu, [shop] { openHangarTab(shop, MainMenuManager::kStoreTab); });
     engine::Ref<engine::SceneObject> profileRoot = profile.root;
     home.profile->onClick.addListener(menu, [profileRoot] {
         if (profileRoot) profileRoot->setActive(true);
@@ -192,6 +211,7 @@ void buildMenuScene(engine::Runtime& rt) {
 
     menu.allScreensArray = {home.root, &map, &briefing};
     menu.drones = home.drones;
+    menu.shop = hangar.root;
     menu.freeCoins_GemsPanel = freeCoins.root;
     menu.loadingPanal = loading.root;
     menu.UpgradePanel = &upgrade;
