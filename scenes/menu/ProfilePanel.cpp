@@ -20,6 +20,7 @@ namespace c = ui::colors;
 
 // Layout, in points.
 constexpr Vec2 kPanelSize{500, 880};
+constexpr float kPanelRaise = 30;  // the panel's bottom stays clear of the banner strip
 constexpr float kAvatarSize = 168;
 constexpr float kAvatarTop = -160;
 constexpr float kNameTop = -276;
@@ -51,6 +52,7 @@ engine::Text& tile(engine::Runtime& rt, engine::SceneObject& box, const std::str
 ProfilePanel buildProfilePanel(engine::Runtime& rt, engine::SceneObject& canvas) {
     ProfilePanel out;
     auto& box = ui::modal(rt, "ProfilePanel", canvas, kPanelSize, "PILOT PROFILE", c::kGold);
+    ui::rectOf(box).anchoredPosition.y = kPanelRaise;
     auto& root = *box.parent();
     root.setActive(false);  // hidden before its parts are set: nothing runs half-built
     auto& profile = root.addComponent<GenericPlayerProfile>();
