@@ -28,6 +28,7 @@
 #include "scenes/shared/UiKit.h"
 #include "services/AdmobRewardedVideo.h"
 #include "services/LoadBanner.h"
+#include "services/SmallBannerWhileShown.h"
 
 namespace nebula {
 
@@ -156,6 +157,8 @@ void buildGameplayScene(engine::Runtime& rt) {
     levelsButton(rt, *level.winlosePanel, map, kResultsLevelsAt, kResultsLevelsSize);
     levelsButton(rt, *level.pausePanel, map, kLevelsButtonAt, kLevelsButtonSize);
     if (auto* results = level.winlosePanel->getComponent<LevelWinFailHandler>()) results->levelPanel = &map;
+    // Over the results, whose large banner would cover the map's planet bar.
+    map.addComponent<SmallBannerWhileShown>().largeBannerScreen = level.winlosePanel;
 }
 
 }  // namespace nebula

@@ -32,7 +32,7 @@ namespace c = ui::colors;
 constexpr float kScreenHeight = 960;
 constexpr float kTopBarHeight = 100;
 constexpr float kHeaderHeight = 90;  // the planet's name above its scroll view
-constexpr float kPlanetBarHeight = 190;
+constexpr float kPlanetBarHeight = 240;  // its buttons and names clear the banner strip along the bottom
 constexpr float kViewportLeft = 12;
 constexpr float kViewportRight = 44;  // room for the progress bar
 constexpr float kViewportHeight = kScreenHeight - kTopBarHeight - kHeaderHeight - kPlanetBarHeight;
@@ -109,8 +109,8 @@ constexpr Color kBarTrack{0.55f, 0.65f, 1, 0.22f};
 // Planet bar.
 constexpr float kPlanetButton = 84;
 constexpr float kPlanetSpacing = 104;
-constexpr float kPlanetButtonY = 112;
-constexpr float kPlanetNameY = 44;
+constexpr float kPlanetButtonY = 168;
+constexpr float kPlanetNameY = 108;
 constexpr float kPlanetNameHeight = 20;
 constexpr int kPlanetNameFont = 14;
 constexpr float kPlanetRing = 124;
