@@ -23,6 +23,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "scenes/GameScenes.h"
+#include "scenes/shared/AssetCache.h"
 #include "scenes/shared/GameAssets.h"
 #include "scenes/showcase/ShowcaseScene.h"
 
@@ -164,6 +165,7 @@ int runGame(const Options& options, std::ostream& out) {
 
 int runApp(const Options& options, const AppHooks& hooks) {
     engine::setLogVerbose(options.verbose);
+    GameAssets::useCacheFolder(AssetCache::defaultFolder());
     engine::Runtime runtime(options.seed);
     preparePrefs(runtime, options);
     runtime.setService(std::make_shared<engine::Screen>());

@@ -3,13 +3,18 @@
 namespace engine {
 
 int TextureStore::add(const std::string& name, PixelImage image) {
+    return add(name, std::make_shared<const PixelImage>(std::move(image)));
+}
+
+int TextureStore::add(const std::string& name, std::shared_ptr<const PixelImage> image) {
+    if (!image) image = std::make_shared<const PixelImage>();
     images_.push_back(Entry{name, std::move(image), 1});
     return static_cast<int>(images_.size()) - 1;
 }
 
 const PixelImage* TextureStore::image(int id) const {
     if (id < 0 || id >= count()) return nullptr;
-    return &images_[static_cast<std::size_t>(id)].image;
+    return images_[static_cast<std::size_t>(id)].image.get();
 }
 
 const std::string& TextureStore::name(int id) const {
@@ -26,7 +31,7 @@ std::uint64_t TextureStore::version(int id) const {
 void TextureStore::replace(int id, PixelImage image) {
     if (id < 0 || id >= count()) return;
     auto& e = images_[static_cast<std::size_t>(id)];
-    e.image = std::move(image);
+    e.image = std::make_shared<const PixelImage>(std::move(image));
     ++e.version;
 }
 

@@ -30,6 +30,8 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 class TextureStore {
 public:
     int add(const std::string& name, PixelImage image);
+    // A picture several runtimes show: the pixels are shared, never copied.
+    int add(const std::string& name, std::shared_ptr<const PixelImage> image);
     const PixelImage* image(int id) const;
     const std::string& name(int id) const;
     int count() const { return static_cast<int>(images_.size()); }
@@ -45,7 +47,7 @@ public:
 private:
     struct Entry {
         std::string name;
-        PixelImage image;
+        std::shared_ptr<const PixelImage> image;
         std::uint64_t version = 1;
     };
     std::vector<Entry> images_;
