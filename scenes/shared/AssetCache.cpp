@@ -1,10 +1,12 @@
 #include "scenes/shared/AssetCache.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -17,10 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<char, 8> kMagic{'N', 'D', 'C', 'A', 'C', 'H', 'E', '1'};
+// magic, key length, key, section count, (offset, size, checksum) per section, padding, the
+// sections, each starting on a 64-byte boundary so that its numbers can be read in place.
+constexpr std::array<char, 8> kMagic{'N', 'D', 'C', 'A', 'C', 'H', 'E', '2'};
+constexpr std::size_t kAlign = 64;
 // Larger than anything the game makes by far; a bigger file is not ours.
-constexpr std::uint64_t kMaxPayload = 256ull << 20;
+constexpr std::uint64_t kMaxFile = 256ull << 20;
 constexpr std::uint32_t kMaxKey = 4096;
+constexpr std::uint32_t kMaxSections = 256;
 
 std::uint64_t rotl(std::uint64_t v, int s) { return (v << s) | (v >> (64 - s)); }
 
@@ -35,25 +41,7 @@ std::uint64_t load64(const std::byte* p) {
     return v;
 }
 
-// Reads the whole of a file, or nothing when it is missing, unreadable or too large.
-std::optional<std::vector<std::byte>> readFile(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<std::vector<std::byte>> out;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= kMaxPayload + 4096) {
-        std::vector<std::byte> bytes(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        if (got == bytes.size()) out = std::move(bytes);
-    }
-    ::close(fd);
-    return out;
-}
+std::size_t alignUp(std::size_t v) { return (v + kAlign - 1) / kAlign * kAlign; }
 
 bool writeAll(int fd, const void* data, std::size_t size) {
     const auto* p = static_cast<const char*>(data);
@@ -68,6 +56,18 @@ bool writeAll(int fd, const void* data, std::size_t size) {
 
 }  // namespace
 
+AssetCache::File::~File() {
+    if (data_) ::munmap(const_cast<std::byte*>(data_), size_);
+}
+
+std::optional<AssetCache::Bytes> AssetCache::File::section(std::size_t index) const {
+    if (index >= sections_.size()) return std::nullopt;
+    const Section& s = sections_[index];
+    const Bytes bytes(data_ + s.offset, s.size);
+    if (checksum(bytes) != s.checksum) return std::nullopt;
+    return bytes;
+}
+
 fs::path AssetCache::defaultFolder() {
     // The XDG rule: a relative path in the variable is ignored.
     const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -79,9 +79,10 @@ fs::path AssetCache::defaultFolder() {
 
 AssetCache::AssetCache(fs::path folder) : folder_(std::move(folder)) {}
 
-std::uint64_t AssetCache::checksum(const std::byte* data, std::size_t size) {
-    // Four independent lanes over 8-byte words: the checksum of a start's 20 MB costs a few
-    // milliseconds, not tens.
+std::uint64_t AssetCache::checksum(Bytes bytes) {
+    // Four independent lanes over 8-byte words, so a start's megabytes cost little to check.
+    const std::byte* data = bytes.data();
+    const std::size_t size = bytes.size();
     std::uint64_t a = kP1 + kP2, b = kP2, c = 0, d = 0 - kP1;
     std::size_t i = 0;
     for (; i + 32 <= size; i += 32) {
@@ -98,56 +99,102 @@ std::uint64_t AssetCache::checksum(const std::byte* data, std::size_t size) {
     return h;
 }
 
-std::optional<std::vector<std::byte>> AssetCache::read(const std::string& name, const std::string& key) const {
-    if (folder_.empty()) return std::nullopt;
-    std::optional<std::vector<std::byte>> file = readFile(folder_ / name);
-    if (!file) return std::nullopt;
-    const std::vector<std::byte>& f = *file;
-    // magic, key length, key, payload length, checksum, payload
+std::shared_ptr<const AssetCache::File> AssetCache::open(const std::string& name, const std::string& key) const {
+    if (folder_.empty()) return nullptr;
+    const int fd = ::open((folder_ / name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* map = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<std::uint64_t>(st.st_size) <= kMaxFile)
+        map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED) return nullptr;
+    std::shared_ptr<File> file(new File());
+    file->data_ = static_cast<const std::byte*>(map);
+    file->size_ = static_cast<std::size_t>(st.st_size);
+
+    const std::byte* f = file->data_;
+    const std::size_t size = file->size_;
     std::size_t at = 0;
     auto take = [&](void* out, std::size_t n) {
-        if (f.size() - at < n) return false;
-        std::memcpy(out, f.data() + at, n);
+        if (size - at < n) return false;
+        std::memcpy(out, f + at, n);
         at += n;
         return true;
     };
     std::array<char, 8> magic{};
-    std::uint32_t keyLength = 0;
+    std::uint32_t keyLength = 0, count = 0;
     if (!take(magic.data(), magic.size()) || magic != kMagic || !take(&keyLength, 4) || keyLength != key.size() ||
-        keyLength > kMaxKey)
-        return std::nullopt;
-    if (f.size() - at < keyLength || std::memcmp(f.data() + at, key.data(), keyLength) != 0) return std::nullopt;
+        keyLength > kMaxKey || size - at < keyLength || std::memcmp(f + at, key.data(), keyLength) != 0)
+        return nullptr;
     at += keyLength;
-    std::uint64_t length = 0, sum = 0;
-    if (!take(&length, 8) || !take(&sum, 8) || length > kMaxPayload || f.size() - at != length) return std::nullopt;
-    if (checksum(f.data() + at, static_cast<std::size_t>(length)) != sum) return std::nullopt;
-    return std::vector<std::byte>(f.begin() + static_cast<std::ptrdiff_t>(at), f.end());
+    if (!take(&count, 4) || count > kMaxSections) return nullptr;
+    std::size_t expected = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t offset = 0, length = 0, sum = 0;
+        if (!take(&offset, 8) || !take(&length, 8) || !take(&sum, 8)) return nullptr;
+        file->sections_.push_back({static_cast<std::size_t>(offset), static_cast<std::size_t>(length), sum});
+    }
+    // The sections follow the header one after another, each aligned, and end the file.
+    expected = alignUp(at);
+    for (const File::Section& s : file->sections_) {
+        if (s.offset != expected || s.size > size || s.offset > size - s.size) return nullptr;
+        expected = alignUp(s.offset + s.size);
+    }
+    const std::size_t end = file->sections_.empty() ? at : file->sections_.back().offset + file->sections_.back().size;
+    if (end != size) return nullptr;
+    return file;
 }
 
-bool AssetCache::write(const std::string& name, const std::string& key, const std::vector<std::byte>& payload) const {
+bool AssetCache::write(const std::string& name, const std::string& key, const std::vector<Bytes>& sections) const {
     if (folder_.empty()) return false;
     std::error_code ec;
     fs::create_directories(folder_, ec);
     const fs::path target = folder_ / name;
     const fs::path temp = folder_ / (name + ".tmp-" + std::to_string(::getpid()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     auto fail = [&](const std::string& why) {
         engine::logWarning("The generated " + name + " cannot be kept in " + folder_.string() + " (" + why +
                            "); they are made again at the next start");
         return false;
     };
+    if (sections.size() > kMaxSections) return fail("too many parts");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(std::strerror(errno));
+
+    std::vector<std::byte> header;
+    auto put = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const std::byte*>(p);
+        header.insert(header.end(), b, b + n);
+    };
     const auto keyLength = static_cast<std::uint32_t>(key.size());
-    const auto length = static_cast<std::uint64_t>(payload.size());
-    const std::uint64_t sum = checksum(payload.data(), payload.size());
-    const bool written = writeAll(fd, kMagic.data(), kMagic.size()) && writeAll(fd, &keyLength, 4) &&
-                         writeAll(fd, key.data(), key.size()) && writeAll(fd, &length, 8) && writeAll(fd, &sum, 8) &&
-                         writeAll(fd, payload.data(), payload.size());
+    const auto count = static_cast<std::uint32_t>(sections.size());
+    put(kMagic.data(), kMagic.size());
+    put(&keyLength, 4);
+    put(key.data(), key.size());
+    put(&count, 4);
+    std::size_t offset = alignUp(header.size() + sections.size() * 24);
+    for (const Bytes& s : sections) {
+        const std::uint64_t o = offset, n = s.size(), sum = checksum(s);
+        put(&o, 8);
+        put(&n, 8);
+        put(&sum, 8);
+        offset = alignUp(offset + s.size());
+    }
+    static constexpr std::array<std::byte, kAlign> kZeros{};
+    bool written = writeAll(fd, header.data(), header.size());
+    std::size_t at = header.size();
+    for (const Bytes& s : sections) {
+        if (!written) break;
+        written = writeAll(fd, kZeros.data(), alignUp(at) - at) && writeAll(fd, s.data(), s.size());
+        at = alignUp(at) + s.size();
+    }
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
+        const std::string why = std::strerror(written ? errno : writeError);
         fs::remove(temp, ec);
-        return fail(std::strerror(written ? errno : writeError));
+        return fail(why);
     }
     fs::rename(temp, target, ec);
     if (ec) {

@@ -21,21 +21,23 @@ std::filesystem::path& cacheFolder() {
 }
 
 // Art and sound are pure functions of their seed: make them once, share them read-only.
+// They live until the process ends; handing their memory back at exit only costs time.
 const GeneratedAssets& generated() {
-    static const GeneratedAssets g = [] {
+    static const GeneratedAssets* g = [] {
         const auto t0 = std::chrono::steady_clock::now();
         const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         std::optional<AssetCache> cache;
         if (!cacheFolder().empty()) cache.emplace(cacheFolder());
-        GeneratedAssets out = GeneratedAssets::load(cache ? &*cache : nullptr, threads);
+        std::unique_ptr<GeneratedAssets> out = GeneratedAssets::load(std::move(cache), threads);
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - t0;
         char text[160];
         std::snprintf(text, sizeof text, "Assets ready in %.1f ms: pictures %s, sounds %s", ms.count(),
-                      out.picturesFromCache ? "from the cache" : "made", out.soundsFromCache ? "from the cache" : "made");
+                      out->picturesFromCache() ? "from the cache" : "made",
+                      out->soundsFromCache() ? "from the cache" : "made");
         engine::logInfo(text);
-        return out;
+        return out.release();
     }();
-    return g;
+    return *g;
 }
 
 }  // namespace
@@ -53,9 +55,9 @@ GameAssets& GameAssets::of(engine::Runtime& runtime) {
 
     const GeneratedAssets& g = generated();
     std::vector<int> pages;
-    for (std::size_t i = 0; i < g.pictures.pages.size(); ++i)
-        pages.push_back(store->add("atlas_" + std::to_string(i), g.pictures.pages[i]));
-    for (const GeneratedAssets::Region& r : g.pictures.regions) {
+    for (int i = 0; i < g.pageCount(); ++i)
+        pages.push_back(store->addLazy("atlas_" + std::to_string(i), [&g, i] { return g.page(i); }));
+    for (const GeneratedAssets::Region& r : g.regions()) {
         if (r.page < 0) {
             engine::logWarning(r.name + " is larger than an atlas page");
             continue;
@@ -72,7 +74,7 @@ GameAssets& GameAssets::of(engine::Runtime& runtime) {
         assets.sprites_[s.name] = store->addSprite(s);
     }
     // Clips are immutable: every runtime plays the same ones.
-    for (const auto& clip : g.sounds) assets.clips_[clip->name()] = clip;
+    for (const auto& clip : g.sounds()) assets.clips_[clip->name()] = clip;
     return assets;
 }
 
