@@ -103,8 +103,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     impl->fullscreen = settings.fullscreen;
 
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    // The software renderer shows its frame through the window system's own surface; left to
+    // itself SDL would start a GL driver (a software one where there is no GPU) only to copy it.
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosen && std::string(chosen) == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!impl->renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         logInfo(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | vsync);
         if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
