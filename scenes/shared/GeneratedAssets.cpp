@@ -363,6 +363,9 @@ std::shared_ptr<const engine::PixelImage> GeneratedAssets::page(int index) const
         if (const std::optional<AssetCache::Bytes> bytes = pictures_.file->section(i + 1)) {
             pictures_.pages[i] =
                 std::make_shared<const engine::PixelImage>(toPixels(pictures_.sizes[i], bytes->data(), bytes->size()));
+            // Once every page is copied out, the mapping only holds memory.
+            if (std::all_of(pictures_.pages.begin(), pictures_.pages.end(), [](const auto& p) { return p != nullptr; }))
+                pictures_.file.reset();
             return pictures_.pages[i];
         }
     }
