@@ -1,11 +1,18 @@
 #include "platform/engine/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace engine {
+
+std::size_t Runtime::nextServiceId() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 namespace {
 Runtime* currentRuntime = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
