@@ -25,6 +25,8 @@ STARTUP_RUNS = int(os.environ.get("NEBULA_BENCH_STARTUP_RUNS", "15"))
 LEVEL_RUNS = int(os.environ.get("NEBULA_BENCH_LEVEL_RUNS", "5"))
 WINDOW_SECONDS = 15.0
 SPRITE_TEST = "/usr/libexec/installed-tests/SDL2/testsprite2"
+# NEBULA_BENCH_PARTS=startup,level50,sprites,window picks parts (all by default).
+PARTS = set(os.environ.get("NEBULA_BENCH_PARTS", "startup,level50,sprites,window").split(","))
 
 scratch = tempfile.mkdtemp(prefix="nebula-processes-")
 cache_home = os.path.join(scratch, "cache")
@@ -57,15 +59,18 @@ median = statistics.median
 # Whole processes, taken in turn (floor, warm, cold) so that a busy moment hits all three alike.
 start = [game, "--headless", "--level", "1", "--frames", "1", "--data-dir"]
 clear_cache()
-timed(start + [fresh_data()], base_env)  # fills the cache for the first warm run
+timed(start + [fresh_data()], base_env)  # fills the cache for the later parts
+if "startup" not in PARTS:
+    STARTUP_RUNS = 0
 floor_ms, warm_ms, cold_ms = [], [], []
 for _ in range(STARTUP_RUNS):
     floor_ms.append(timed([floor], base_env)[0] * 1e3)
     warm_ms.append(timed(start + [fresh_data()], base_env)[0] * 1e3)
     clear_cache()
     cold_ms.append(timed(start + [fresh_data()], base_env)[0] * 1e3)
-result["startup"] = {"runs": STARTUP_RUNS, "floor_ms": median(floor_ms), "warm_ms": median(warm_ms),
-                     "cold_ms": median(cold_ms)}
+if STARTUP_RUNS:
+    result["startup"] = {"runs": STARTUP_RUNS, "floor_ms": median(floor_ms), "warm_ms": median(warm_ms),
+                         "cold_ms": median(cold_ms)}
 
 # ---------------------------------------------------------------- a whole level-50 run
 def summary_seconds(line):
@@ -77,8 +82,7 @@ def summary_seconds(line):
 
 level = [game, "--headless", "--autoplay", "--level", "50", "--seed", "1", "--data-dir"]
 warm, cold, lines = [], [], set()
-timed(level + [fresh_data()], base_env)
-for _ in range(LEVEL_RUNS):
+for _ in range(LEVEL_RUNS if "level50" in PARTS else 0):
     wall, out = timed(level + [fresh_data()], base_env, capture=True)
     lines.add(out.strip().splitlines()[-1])
     warm.append((wall, summary_seconds(out.strip().splitlines()[-1])))
@@ -86,9 +90,10 @@ for _ in range(LEVEL_RUNS):
     wall, out = timed(level + [fresh_data()], base_env, capture=True)
     lines.add(out.strip().splitlines()[-1])
     cold.append((wall, summary_seconds(out.strip().splitlines()[-1])))
-played = warm[0][1]
-result["level50"] = {"runs": LEVEL_RUNS, "summary": sorted(lines), "played_s": played,
-                     "warm_wall_s": median(w for w, _ in warm), "cold_wall_s": median(w for w, _ in cold)}
+if warm:
+    played = warm[0][1]
+    result["level50"] = {"runs": LEVEL_RUNS, "summary": sorted(lines), "played_s": played,
+                         "warm_wall_s": median(w for w, _ in warm), "cold_wall_s": median(w for w, _ in cold)}
 
 # ---------------------------------------------------------------- SDL's sprite test
 def write_sprite(path, n):
@@ -131,7 +136,9 @@ try:
             drawn = b
 except (OSError, ValueError, KeyError):
     pass
-if os.path.exists(SPRITE_TEST) and drawn.get("quads"):
+if "sprites" not in PARTS:
+    pass
+elif os.path.exists(SPRITE_TEST) and drawn.get("quads"):
     count = max(1, round(drawn["quads"]))
     side = max(8, round(drawn["mean_quad_side"]))
     sprite = os.path.join(scratch, f"sprite{side}.bmp")
@@ -189,6 +196,12 @@ def window_run(driver):
     after, t1 = threads(), time.perf_counter()
     with open(f"/proc/{p.pid}/status") as f:
         status = {k: v.strip() for k, v in (line.split(":", 1) for line in f if ":" in line)}
+    if p.poll() is not None or "VmRSS" not in status:
+        x.terminate()
+        x.wait()
+        with open(log) as f:
+            tail = [line.strip() for line in f if not line.startswith("ALSA")][-3:]
+        return {"missing": "the game ended before the 15 s were over: " + " | ".join(tail)}
     p.send_signal(signal.SIGTERM)
     try:
         p.wait(timeout=10)
@@ -212,7 +225,9 @@ def window_run(driver):
             "rss_mb": int(status["VmRSS"].split()[0]) / 1024, "peak_rss_mb": int(status["VmHWM"].split()[0]) / 1024}
 
 
-result["window"] = {"default": window_run(""), "software": window_run("software")}
+# GL asked for by name runs on Mesa's CPU rasteriser here: shown for comparison, no goal.
+if "window" in PARTS:
+    result["window"] = {"default": window_run(""), "software": window_run("software"), "opengl": window_run("opengl")}
 
 with open(out_path, "w") as f:
     json.dump(result, f, indent=1)

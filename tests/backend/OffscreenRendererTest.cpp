@@ -182,6 +182,29 @@ TEST_F(OffscreenRendererTest, UnturnedQuadsArePlacedCutAndCulled) {
     EXPECT_EQ(at(renderer->pixels(), 302, 302), (Rgb{255, 0, 0}));
 }
 
+// A turned picture is turned once (to the nearest degree) and then copied each frame: it
+// covers its turned rectangle, not the corners of the box around it.
+TEST_F(OffscreenRendererTest, ATurnedPictureIsTurnedOnceAndCoversItsTurnedPlace) {
+    const int red = store.add("red", solid(4, 4, {255, 0, 0, 255}));
+    list.clearColor = Color{0, 0, 0, 1};
+    DrawQuad q = turned(rect(200, 200, 100, 40, Color{1, 1, 1, 0.99f}, red, 4, 4));  // not quite opaque: blended
+    list.commands.push_back(q);
+    renderer->draw(list, &store);
+    EXPECT_EQ(renderer->stats().quads, 1);
+    EXPECT_EQ(renderer->stats().scaledCopiesMade, 1);
+    PixelImage img = renderer->pixels();
+    EXPECT_GT(at(img, 250, 220)[0], 240);  // the middle
+    // Along its long side, 40 px out from the middle at 30 degrees: inside.
+    EXPECT_GT(at(img, 250 + 35, 220 + 20)[0], 240);
+    // The box corners around it stay clear.
+    EXPECT_EQ(at(img, 208, 185), (Rgb{0, 0, 0}));
+    EXPECT_EQ(at(img, 292, 255), (Rgb{0, 0, 0}));
+
+    renderer->draw(list, &store);
+    EXPECT_EQ(renderer->stats().scaledCopiesMade, 0);
+    EXPECT_EQ(at(renderer->pixels(), 250, 220), at(img, 250, 220));
+}
+
 TEST_F(OffscreenRendererTest, ReplacedTextureIsUploadedAgain) {
     const int id = store.add("swap", solid(2, 2, {255, 0, 0, 255}));
     list.commands.push_back(rect(0, 0, 50, 50, Color::white(), id, 2, 2));

@@ -32,6 +32,8 @@ void DrawListExecutor::dropTextures() {
     looks_.clear();
     for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
     scaled_.clear();
+    for (auto& [key, copy] : turned_) SDL_DestroyTexture(copy.texture);
+    turned_.clear();
     scaledPixels_ = 0;
     if (white_) SDL_DestroyTexture(white_);
     white_ = nullptr;
@@ -236,6 +238,9 @@ void DrawListExecutor::addQuad(const DrawQuad& original, const TextureStore* sto
         placedVersion_ = up ? store->version(original.texture) : 0;
         if (drawPlaced(original, blend, look, image)) return;
     }
+    if (software_ && !unturned && up && blend != Blend::Copy &&
+        drawTurned(original, blend, *up, store->version(original.texture)))
+        return;
     SDL_Texture* texture = up ? up->texture : nullptr;
     pushQuad(quad, blend, texture, up ? 1.0f / static_cast<float>(up->width) : 0.0f,
              up ? 1.0f / static_cast<float>(up->height) : 0.0f);
@@ -291,19 +296,109 @@ const DrawListExecutor::Scaled* DrawListExecutor::scaledCopy(int id, const Pixel
     return &(scaled_[key] = Scaled{texture, width, height, frame_});
 }
 
+bool DrawListExecutor::drawTurned(const DrawQuad& quad, Blend blend, const Uploaded& up, std::uint64_t version) {
+    const Vec2* c = quad.corners;
+    const Vec2* uv = quad.uv;
+    if (!(uv[1].x > uv[0].x && uv[3].y > uv[0].y) || uv[1].y != uv[0].y || uv[3].x != uv[0].x) return false;
+    const Vec2 across{c[1].x - c[0].x, c[1].y - c[0].y}, down{c[3].x - c[0].x, c[3].y - c[0].y};
+    const float w = std::hypot(across.x, across.y), h = std::hypot(down.x, down.y);
+    // Only a turned rectangle, not a slanted one, and not mirrored (down is across turned a
+    // quarter clockwise on a y-down screen).
+    if (w < 1 || h < 1 || std::fabs(across.x * down.x + across.y * down.y) > 0.01f * w * h ||
+        across.x * down.y - across.y * down.x <= 0)
+        return false;
+    constexpr float kDegree = 3.14159265f / 180.0f;
+    int angle = static_cast<int>(std::lround(std::atan2(across.y, across.x) / kDegree)) % 360;
+    if (angle < 0) angle += 360;
+    const int width = static_cast<int>(std::lround(w)), height = static_cast<int>(std::lround(h));
+    const std::array<int, 8> region{static_cast<int>(std::lround(uv[0].x)), static_cast<int>(std::lround(uv[0].y)),
+                                    static_cast<int>(std::lround(uv[1].x - uv[0].x)),
+                                    static_cast<int>(std::lround(uv[3].y - uv[0].y)), width, height, angle,
+                                    static_cast<int>(version)};
+    const Scaled* copy = turnedCopy(up.texture, up.width, up.height, region, quad, width, height, angle);
+    if (!copy) return false;
+    const float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
+    const SDL_Rect placed{static_cast<int>(std::lround(cx - static_cast<float>(copy->width) / 2)),
+                          static_cast<int>(std::lround(cy - static_cast<float>(copy->height) / 2)), copy->width, copy->height};
+    const SDL_Rect screen{0, 0, logicalWidth_, logicalHeight_};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&placed, &screen, &visible)) return true;
+    const SDL_Rect from{visible.x - placed.x, visible.y - placed.y, visible.w, visible.h};
+    flush();
+    SDL_SetTextureBlendMode(copy->texture, blend == Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(copy->texture, channel(quad.tint.r), channel(quad.tint.g), channel(quad.tint.b));
+    SDL_SetTextureAlphaMod(copy->texture, channel(quad.tint.a));
+    SDL_RenderCopy(renderer_, copy->texture, &from, &visible);
+    ++stats_.quads;
+    ++stats_.drawCalls;
+    return true;
+}
+
+const DrawListExecutor::Scaled* DrawListExecutor::turnedCopy(SDL_Texture* source, int sourceWidth, int sourceHeight,
+                                                             const std::array<int, 8>& region, const DrawQuad& quad,
+                                                             int width, int height, int angle) {
+    const std::array<int, 9> key{region[0], region[1], region[2], region[3], region[4], region[5], region[6], region[7],
+                                 static_cast<int>(reinterpret_cast<std::uintptr_t>(source) & 0x7fffffff)};
+    if (auto it = turned_.find(key); it != turned_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    constexpr int kMaxSide = 512;  // turned pictures are sparks and shots; big ones keep the renderer's path
+    constexpr float kDegree = 3.14159265f / 180.0f;
+    const float a = static_cast<float>(angle) * kDegree, ca = std::cos(a), sa = std::sin(a);
+    const float hw = static_cast<float>(width) / 2, hh = static_cast<float>(height) / 2;
+    const int bw = static_cast<int>(std::ceil(std::fabs(ca) * 2 * hw + std::fabs(sa) * 2 * hh)) + 2;
+    const int bh = static_cast<int>(std::ceil(std::fabs(sa) * 2 * hw + std::fabs(ca) * 2 * hh)) + 2;
+    if (bw > kMaxSide || bh > kMaxSide) return nullptr;
+    SDL_Texture* target = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!target) return nullptr;
+    flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    // Straight colour and alpha copied in (no blending into the clear pixels), so the copy
+    // blends later exactly as the picture would.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    const float mx = static_cast<float>(bw) / 2, my = static_cast<float>(bh) / 2;
+    const Vec2 local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    SDL_Vertex v[4];
+    for (int k = 0; k < 4; ++k) {
+        v[k].position = {mx + ca * local[k].x - sa * local[k].y, my + sa * local[k].x + ca * local[k].y};
+        v[k].color = {255, 255, 255, 255};
+        v[k].tex_coord = {quad.uv[k].x / static_cast<float>(sourceWidth), quad.uv[k].y / static_cast<float>(sourceHeight)};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, source, v, 4, indices, 6);
+    SDL_SetRenderTarget(renderer_, previous);
+    scaledPixels_ += static_cast<std::size_t>(bw) * bh;
+    ++stats_.scaledCopiesMade;
+    return &(turned_[key] = Scaled{target, bw, bh, frame_});
+}
+
 // Sizes that stopped showing (an explosion that grew, a level left) give their memory back.
 void DrawListExecutor::dropUnusedScaled() {
     constexpr long long kUnusedFrames = 120;
     constexpr std::size_t kMaxPixels = 8u << 20;  // 32 MB of stretched pictures at most
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frame_ - it->second.lastUsed > kUnusedFrames || scaledPixels_ > kMaxPixels) {
-            scaledPixels_ -= static_cast<std::size_t>(it->second.width) * it->second.height;
-            SDL_DestroyTexture(it->second.texture);
-            it = scaled_.erase(it);
-        } else {
-            ++it;
+    auto drop = [&](auto& copies) {
+        for (auto it = copies.begin(); it != copies.end();) {
+            if (frame_ - it->second.lastUsed > kUnusedFrames || scaledPixels_ > kMaxPixels) {
+                scaledPixels_ -= static_cast<std::size_t>(it->second.width) * it->second.height;
+                SDL_DestroyTexture(it->second.texture);
+                it = copies.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    drop(scaled_);
+    drop(turned_);
 }
 
 void DrawListExecutor::execute(const DrawList& list, const TextureStore* textures) {

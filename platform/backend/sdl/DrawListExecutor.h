@@ -70,6 +70,11 @@ private:
                              int height);
     std::uint64_t placedVersion_ = 0;
     void dropUnusedScaled();
+    // Software renderers only: a picture turned (to the nearest degree) and sized once, then
+    // copied one to one; the renderer's own turned quads go through its slow triangle path.
+    const Scaled* turnedCopy(SDL_Texture* source, int sourceWidth, int sourceHeight, const std::array<int, 8>& key,
+                             const DrawQuad& quad, int width, int height, int angle);
+    bool drawTurned(const DrawQuad& quad, Blend blend, const Uploaded& up, std::uint64_t version);
     void pushQuad(const DrawQuad& quad, Blend blend, SDL_Texture* texture, float du, float dv);
     void flush();
     SDL_Texture* white();
@@ -84,6 +89,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::map<std::array<int, 8>, Scaled> scaled_;
+    std::map<std::array<int, 9>, Scaled> turned_;
     std::size_t scaledPixels_ = 0;
     long long frame_ = 0;
     SDL_Texture* batchSdlTexture_ = nullptr;
