@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,11 @@ int runApp(const Options& options, const AppHooks& hooks) {
     GameAssets::useCacheFolder(AssetCache::defaultFolder());
     engine::Runtime runtime(options.seed);
     preparePrefs(runtime, options);
+    // Saving keeps to wall-clock seconds: a headless run at a thousand times real time would
+    // otherwise write (and sync) the file a thousand times a second.
+    runtime.setPrefsClock([start = std::chrono::steady_clock::now()] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
     runtime.setService(std::make_shared<engine::Screen>());
     runtime.setService(std::make_shared<engine::TextureStore>());
     engine::Input::of(runtime);

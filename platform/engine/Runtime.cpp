@@ -444,7 +444,7 @@ void Runtime::endOfFrame() {
         pendingScene_ = -1;
         doLoadScene(index);
     }
-    prefs_->tick(time_.realTime);
+    prefs_->tick(prefsClock_ ? prefsClock_() : time_.realTime);
 }
 
 void Runtime::destroyNow(SceneObject& root) {

@@ -95,6 +95,11 @@ public:
     Random& random() { return random_; }
     PreferenceStore& prefs();
     void setPrefs(std::unique_ptr<PreferenceStore> store);
+    // The clock the store ages its changes by at the end of each step (it writes out once a
+    // change is a second old). Unset, that is the runtime's real time, which a headless run
+    // advances by whole frames far faster than the wall clock: the app hands in the wall clock
+    // so that such a run writes no more often than a played one.
+    void setPrefsClock(std::function<double()> clock) { prefsClock_ = std::move(clock); }
 
     // --- services and systems ---
     template <class T>
@@ -182,6 +187,7 @@ private:
         return id;
     }
     std::vector<std::shared_ptr<void>> services_;
+    std::function<double()> prefsClock_;
     std::map<int, SceneDef> scenes_;
     std::unique_ptr<PreferenceStore> prefs_;
     Random random_;
