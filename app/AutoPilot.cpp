@@ -189,9 +189,12 @@ void AutoPilot::collectScene() {
             if (auto* e = o->getComponent<Enemy>(); !e || !e->isDied) enemyObjects_.push_back(o);
         } else if (o->tag == tags::kBonus) {
             bonusObjects_.push_back(o);
+        } else if (o->tag == tags::kProjectile) {
+            // Shots are made only by the bullet templates, which tag them; looking through
+            // every other object's components for one was a tenth of the bot's time.
+            for (const auto& c : o->components())
+                if (auto* p = engine::detail::componentCast<Projectile>(c.get()); p && p->enemyBullet) bulletObjects_.push_back(o);
         }
-        for (const auto& c : o->components())
-            if (auto* p = engine::detail::componentCast<Projectile>(c.get()); p && p->enemyBullet) bulletObjects_.push_back(o);
     }
 }
 
