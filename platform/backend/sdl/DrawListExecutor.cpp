@@ -234,11 +234,13 @@ void DrawListExecutor::addQuad(const DrawQuad& original, const TextureStore* sto
     const RegionLook* look =
         up ? &regionLook(original.texture, *image, store->version(original.texture), original.uv) : nullptr;
     if (!quad.additive && quad.tint.a >= 1.0f && (!up || look->opaque)) blend = Blend::Copy;
-    if (software_ && unturned) {
+    // Copies are made at the logical size: on an output of another size (a window made
+    // larger) SDL would stretch them again, and the picture would lose its own detail.
+    if (software_ && unturned && oneToOne_) {
         placedVersion_ = up ? store->version(original.texture) : 0;
         if (drawPlaced(original, blend, look, image)) return;
     }
-    if (software_ && !unturned && up && blend != Blend::Copy &&
+    if (software_ && oneToOne_ && !unturned && up && blend != Blend::Copy &&
         drawTurned(original, blend, *up, store->version(original.texture)))
         return;
     SDL_Texture* texture = up ? up->texture : nullptr;
@@ -414,6 +416,9 @@ void DrawListExecutor::execute(const DrawList& list, const TextureStore* texture
 
     batchSdlTexture_ = nullptr;
     batchBlend_ = Blend::Alpha;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    oneToOne_ = sx == 1.0f && sy == 1.0f;
     if (++frame_ % 60 == 0) dropUnusedScaled();
     for (const DrawCommand& command : list.commands) {
         if (const auto* quad = std::get_if<DrawQuad>(&command)) {

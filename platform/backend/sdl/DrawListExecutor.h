@@ -96,6 +96,7 @@ private:
     Blend batchBlend_ = Blend::Alpha;
     // Software renderers blend fastest from ARGB8888 textures; GPU ones take RGBA as it is.
     bool software_ = false;
+    bool oneToOne_ = true;  // a logical pixel is an output pixel this frame
     Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::vector<std::uint8_t> converted_;
     // Whether a texture region is opaque, by texture, version and pixel rectangle.
