@@ -200,8 +200,9 @@ def window_run(driver):
         x.terminate()
         x.wait()
         with open(log) as f:
-            tail = [line.strip() for line in f if not line.startswith("ALSA")][-3:]
-        return {"missing": "the game ended before the 15 s were over: " + " | ".join(tail)}
+            lines = [line.strip() for line in f if not line.startswith("ALSA")]
+        why = [line for line in lines if line.startswith(("No window", "Window:"))] or lines[-3:]
+        return {"missing": "the game ended before the 15 s were over: " + " | ".join(why)}
     p.send_signal(signal.SIGTERM)
     try:
         p.wait(timeout=10)
@@ -226,8 +227,15 @@ def window_run(driver):
 
 
 # GL asked for by name runs on Mesa's CPU rasteriser here: shown for comparison, no goal.
+def window_figures(driver):
+    # A server that was slow to take the window once is given a second try.
+    first = window_run(driver)
+    return window_run(driver) if "missing" in first and "ended before" in first["missing"] else first
+
+
 if "window" in PARTS:
-    result["window"] = {"default": window_run(""), "software": window_run("software"), "opengl": window_run("opengl")}
+    result["window"] = {"default": window_figures(""), "software": window_figures("software"),
+                        "opengl": window_figures("opengl")}
 
 with open(out_path, "w") as f:
     json.dump(result, f, indent=1)
