@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include "platform/render/Texture.h"
 #include "platform/services/WallClock.h"
 #include "scenes/GameScenes.h"
+#include "scenes/shared/AssetCache.h"
 #include "scenes/shared/DebugPanels.h"
 #include "scenes/shared/GameAssets.h"
 #include "scenes/showcase/ShowcaseScene.h"
@@ -205,8 +207,14 @@ int runApp(const Options& given, const AppHooks& hooks, RunReport* report) {
     engine::setLogVerbose(given.verbose);
     Options options = given;
     options.font = checkedFont(given.font);
+    GameAssets::useCacheFolder(AssetCache::defaultFolder());
     engine::Runtime runtime(options.seed);
     preparePrefs(runtime, options);
+    // Saving keeps to wall-clock seconds: a headless run at a thousand times real time would
+    // otherwise write (and sync) the file a thousand times a second.
+    runtime.setPrefsClock([start = std::chrono::steady_clock::now()] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
     runtime.setService(std::make_shared<engine::Screen>());
     runtime.setService(std::make_shared<engine::TextureStore>());
     engine::Input::of(runtime);

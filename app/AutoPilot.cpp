@@ -189,9 +189,12 @@ void AutoPilot::collectScene() {
             if (auto* e = o->getComponent<Enemy>(); !e || !e->isDied) enemyObjects_.push_back(o);
         } else if (o->tag == tags::kBonus) {
             bonusObjects_.push_back(o);
+        } else if (o->tag == tags::kProjectile) {
+            // Shots are made only by the bullet templates, which tag them; looking through
+            // every other object's components for one was a tenth of the bot's time.
+            for (const auto& c : o->components())
+                if (auto* p = engine::detail::componentCast<Projectile>(c.get()); p && p->enemyBullet) bulletObjects_.push_back(o);
         }
-        for (const auto& c : o->components())
-            if (auto* p = engine::detail::componentCast<Projectile>(c.get()); p && p->enemyBullet) bulletObjects_.push_back(o);
     }
 }
 
@@ -345,6 +348,13 @@ float AutoPilot::danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHa
     const float distance = way.length();
     Box box{from, from};
     box.take(to);
+    // The drone's own way is the same for every threat: each moment's place and urgency once.
+    steps_.clear();
+    for (float s = 0; s <= settings_.lookAhead + 1e-4f; s += kLookStep) {
+        const float travelled = std::min(distance, settings_.maxSpeed * s);
+        // The sooner the hit, the worse: there is less time left to get away.
+        steps_.push_back({s, distance > 0 ? from + way * (travelled / distance) : from, 2.0f - s / settings_.lookAhead});
+    }
     float cost = 0;
     for (const Body& t : threats) {
         if (outOfReach(t, box, droneHalf)) continue;
@@ -352,15 +362,12 @@ float AutoPilot::danger(engine::Vec2 from, engine::Vec2 to, engine::Vec2 droneHa
         const float hy = droneHalf.y + t.half.y;
         float nearest = std::numeric_limits<float>::max();
         bool grazed = false;
-        for (float s = 0; s <= settings_.lookAhead + 1e-4f; s += kLookStep) {
-            const float travelled = std::min(distance, settings_.maxSpeed * s);
-            const engine::Vec2 me = distance > 0 ? from + way * (travelled / distance) : from;
-            const engine::Vec2 it = t.position + t.velocity * s;
-            const float gx = std::abs(me.x - it.x) - hx;
-            const float gy = std::abs(me.y - it.y) - hy;
+        for (const Moment& m : steps_) {
+            const engine::Vec2 it = t.position + t.velocity * m.s;
+            const float gx = std::abs(m.me.x - it.x) - hx;
+            const float gy = std::abs(m.me.y - it.y) - hy;
             const float gap = std::max(gx, gy);
-            // The sooner the hit, the worse: there is less time left to get away.
-            const float urgency = 2.0f - s / settings_.lookAhead;
+            const float urgency = m.urgency;
             if (gap < 0) {
                 cost += kHitCost * urgency;
                 nearest = -1;

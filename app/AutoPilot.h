@@ -65,6 +65,12 @@ private:
         engine::Vec2 half;  // half extents in world units
         const engine::LifeToken* id = nullptr;
     };
+    // One moment of the look-ahead along the drone's way.
+    struct Moment {
+        float s;
+        engine::Vec2 me;
+        float urgency;
+    };
     enum class TapStep { None, Lift, Press, Release };
 
     engine::Vec2 observe(engine::SceneObject& object, engine::Vec2 half, Body& out);
@@ -137,6 +143,7 @@ private:
     std::vector<engine::SceneObject*> bonusObjects_;   // pickups
     std::vector<Body> threats_;
     std::vector<Body> near_;  // the threats near enough to weigh this frame
+    mutable std::vector<Moment> steps_;  // scratch of danger(): the moments of the way being weighed
     std::vector<Body> enemies_;
     std::vector<Body> pickups_;
     // Held, not just its address: a dead enemy's freed token may be reused by a new one.

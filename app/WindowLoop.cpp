@@ -1,6 +1,7 @@
 #include "app/WindowLoop.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/backend/FrameClock.h"
@@ -15,9 +16,10 @@ namespace nebula {
 
 namespace {
 
-// A present that returns this fast did not wait for a vblank (no vsync, a virtual
-// display): the loop then paces itself to one step a frame.
-constexpr double kNoVsyncSeconds = 0.003;
+// A frame that ends this much before its step is over did not wait for a vblank (no vsync,
+// a virtual display, or a present that returned early): the loop sleeps the rest, so it draws
+// at most one frame a step instead of as many as the machine can.
+constexpr double kSleepSlackSeconds = 0.001;
 
 }  // namespace
 
@@ -26,6 +28,8 @@ void runWindowLoop(engine::SdlWindow& window, engine::Runtime& runtime, FrameLoo
     engine::FrameClock clock;
     engine::logInfo("Window: " + window.videoDriver() + " video, " + window.rendererName() + " renderer");
     double last = window.seconds();
+    const double started = last;
+    long long drawn = 0;
     bool open = true;
     // Losing focus and going to the background pause the level and save at once: a phone
     // may end a backgrounded app without another word.
@@ -65,10 +69,14 @@ void runWindowLoop(engine::SdlWindow& window, engine::Runtime& runtime, FrameLoo
         for (int i = 0; i < steps && !loop.finished(); ++i) loop.step();
 
         window.draw(loop.drawList(), loop.textures());
+        ++drawn;
         const double spent = window.seconds() - frameStart;
-        if (spent < kNoVsyncSeconds)
-            std::this_thread::sleep_for(std::chrono::duration<double>(clock.settings().step - spent));
+        const double rest = clock.settings().step - spent;
+        if (rest > kSleepSlackSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(rest - kSleepSlackSeconds));
     }
+    char text[96];
+    std::snprintf(text, sizeof text, "Window: %lld frames drawn in %.1f s", drawn, window.seconds() - started);
+    engine::logInfo(text);
 }
 
 }  // namespace nebula

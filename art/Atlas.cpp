@@ -1,6 +1,7 @@
 #include "art/Atlas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace art {
@@ -21,11 +22,16 @@ struct PageSpace {
 
 // Copies the picture and extrudes its border into the padding around it.
 void blit(Image& page, const Image& img, int x, int y, int pad) {
+    const auto w = static_cast<std::size_t>(img.width);
     for (int py = -pad; py < img.height + pad; ++py) {
         const int sy = std::clamp(py, 0, img.height - 1);
-        for (int px = -pad; px < img.width + pad; ++px) {
-            const int sx = std::clamp(px, 0, img.width - 1);
-            page.set(x + px, y + py, img.at(sx, sy));
+        const std::uint32_t* src = img.pixels.data() + static_cast<std::size_t>(sy) * w;
+        std::uint32_t* dst = page.pixels.data() + static_cast<std::size_t>(y + py) * static_cast<std::size_t>(page.width) +
+                             static_cast<std::size_t>(x);
+        std::copy(src, src + w, dst);
+        for (int px = 1; px <= pad; ++px) {
+            *(dst - px) = src[0];
+            dst[w - 1 + static_cast<std::size_t>(px)] = src[w - 1];
         }
     }
 }

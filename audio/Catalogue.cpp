@@ -1,5 +1,9 @@
 #include "audio/Catalogue.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "audio/Effects.h"
 #include "audio/Music.h"
 #include "audio/Voices.h"
@@ -38,10 +42,24 @@ std::optional<Pcm> generate(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<std::pair<std::string, Pcm>> generateAll() {
-    std::vector<std::pair<std::string, Pcm>> sounds;
-    sounds.reserve(catalogue().size());
-    for (const SoundEntry& entry : catalogue()) sounds.emplace_back(std::string(entry.name), entry.make());
+std::vector<std::pair<std::string, Pcm>> generateAll(int threads) {
+    const std::vector<SoundEntry>& table = catalogue();
+    std::vector<std::pair<std::string, Pcm>> sounds(table.size());
+    // Each maker is a pure function. The tunes come last and take longest, so the workers
+    // start from the end: the long ones do not finish alone after the short ones.
+    std::atomic<std::size_t> taken{0};
+    auto work = [&] {
+        for (std::size_t k = taken++; k < table.size(); k = taken++) {
+            const std::size_t i = table.size() - 1 - k;
+            sounds[i] = {std::string(table[i].name), table[i].make()};
+        }
+    };
+    const int helpers = std::clamp(threads, 1, 16) - 1;
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(helpers));
+    for (int t = 0; t < helpers; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
     return sounds;
 }
 

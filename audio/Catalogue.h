@@ -23,7 +23,8 @@ const std::vector<SoundEntry>& catalogue();
 // Makes one sound by name; empty for a name the catalogue does not know.
 std::optional<Pcm> generate(std::string_view name);
 
-// Makes every sound in catalogue order; done once at start-up.
-std::vector<std::pair<std::string, Pcm>> generateAll();
+// Makes every sound in catalogue order; done once at start-up. With threads > 1 the sounds
+// are shared out among that many workers; the result is identical.
+std::vector<std::pair<std::string, Pcm>> generateAll(int threads = 1);
 
 }  // namespace audio

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <numeric>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "app/AutoplayRun.h"
@@ -188,12 +190,43 @@ BENCHMARK(BM_GameLevel)->Arg(1)->Arg(25)->Arg(50)->Iterations(1)->Unit(benchmark
 
 // ---------------------------------------------------------------- 2. with drawing
 
+// What one draw list asks of the renderer: its quads, the screen pixels they cover (each
+// clipped to the screen, overlaps counted every time) and how many are turned or stretched
+// (those leave the renderer's plain copy).
+struct ListShape {
+    double quads = 0, pixels = 0, rotated = 0, scaled = 0, additive = 0;
+};
+ListShape shapeOf(const engine::DrawList& list, float width, float height) {
+    ListShape out;
+    for (const engine::DrawCommand& command : list.commands) {
+        const auto* q = std::get_if<engine::DrawQuad>(&command);
+        if (!q || (q->tint.a <= 0 && !q->additive)) continue;
+        ++out.quads;
+        out.additive += q->additive;
+        const engine::Vec2* c = q->corners;
+        const bool turned = std::fabs(c[0].y - c[1].y) > 0.01f || std::fabs(c[0].x - c[3].x) > 0.01f;
+        out.rotated += turned;
+        const float w = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y), h = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
+        const float uw = std::fabs(q->uv[1].x - q->uv[0].x), uh = std::fabs(q->uv[3].y - q->uv[0].y);
+        out.scaled += q->texture >= 0 && (std::fabs(w - uw) > 0.5f || std::fabs(h - uh) > 0.5f);
+        if (!turned) {
+            const float x0 = std::clamp(std::min(c[0].x, c[2].x), 0.0f, width), x1 = std::clamp(std::max(c[0].x, c[2].x), 0.0f, width);
+            const float y0 = std::clamp(std::min(c[0].y, c[2].y), 0.0f, height), y1 = std::clamp(std::max(c[0].y, c[2].y), 0.0f, height);
+            out.pixels += static_cast<double>((x1 - x0) * (y1 - y0));
+        } else {
+            out.pixels += static_cast<double>(w * h);  // turned quads are small: their share off screen is not worth clipping
+        }
+    }
+    return out;
+}
+
 // The same level drawn every frame by the software renderer into 540 x 960 pixels, for the
 // first range(1) seconds of play: simulation, SceneRenderer::build and the backend's draw.
 void BM_GameLevelDrawn(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const auto frameCap = static_cast<std::size_t>(static_cast<double>(state.range(1)) / kFrame);
-    std::vector<double> sim, build, draw, commands;
+    std::vector<double> sim, build, draw, commands, calls;
+    ListShape shapes;
     for (auto _ : state) {
         state.PauseTiming();
         LevelRun run(level, nullptr);
@@ -220,6 +253,13 @@ void BM_GameLevelDrawn(benchmark::State& state) {
             build.push_back(micros(t2 - t1));
             draw.push_back(micros(t3 - t2));
             commands.push_back(static_cast<double>(list.commands.size()));
+            calls.push_back(renderer->stats().drawCalls);
+            const ListShape one = shapeOf(list, static_cast<float>(screen.width), static_cast<float>(screen.height));
+            shapes.quads += one.quads;
+            shapes.pixels += one.pixels;
+            shapes.rotated += one.rotated;
+            shapes.scaled += one.scaled;
+            shapes.additive += one.additive;
         }
         state.PauseTiming();
         renderer.reset();
@@ -233,6 +273,15 @@ void BM_GameLevelDrawn(benchmark::State& state) {
     state.counters["frame_us"] = s.mean + b.mean + d.mean;
     state.counters["draw_p99_us"] = d.p99;
     state.counters["commands"] = c.mean;
+    const double n = static_cast<double>(std::max<std::size_t>(1, sim.size()));
+    state.counters["draw_calls"] = spreadOf(calls).mean;
+    state.counters["quads"] = shapes.quads / n;
+    state.counters["pixels"] = shapes.pixels / n;
+    state.counters["rotated"] = shapes.rotated / n;
+    state.counters["scaled"] = shapes.scaled / n;
+    state.counters["additive"] = shapes.additive / n;
+    // The side of a square sprite of the mean quad's area, for the sprite-test anchor.
+    state.counters["mean_quad_side"] = shapes.quads > 0 ? std::sqrt(shapes.pixels / shapes.quads) : 0;
 }
 BENCHMARK(BM_GameLevelDrawn)->Args({50, 30})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

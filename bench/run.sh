@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the game in Release, runs the game, stress and contact benchmarks once and prints
-# the game's table and the contacts layer beside all-pairs and Box2D.
+# Builds the game in Release, runs the game, stress and contact benchmarks once, then the
+# whole-process figures (bench/processes.py: start-up beside the floor program, a whole
+# level-50 run, SDL's sprite test, a level in a window under Xvfb) and prints them all.
+# bench/setup.sh installs the sprite test, Xvfb and perf.
 #   bench/run.sh                 # build folder: build-release beside the sources
 #   BUILD_DIR=/tmp/b bench/run.sh
-#   bench/run.sh --json out.json # also keep Google Benchmark's own output
+#   bench/run.sh --json out.json # also keep the raw numbers (both programs' JSON in one file)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-release}"
@@ -11,18 +13,24 @@ json_copy=""
 if [[ "${1:-}" == "--json" ]]; then json_copy="${2:?--json needs a file}"; fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNEBULA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target nebula nebula_bench >/dev/null
+cmake --build "$build" -j"$(nproc)" --target nebula nebula_bench nebula_startup_floor >/dev/null
 
 out="$(mktemp "${TMPDIR:-/tmp}/nebula-bench-XXXXXX.json")"
-trap 'rm -f "$out"' EXIT
+proc="$(mktemp "${TMPDIR:-/tmp}/nebula-processes-XXXXXX.json")"
+trap 'rm -f "$out" "$proc"' EXIT
 "$build/nebula_bench" --benchmark_filter='^BM_(Game|Stress|OurLayer/|AllPairs/|Box2D/)' --benchmark_format=json \
     --benchmark_out="$out" --benchmark_out_format=json >/dev/null
-[[ -n "$json_copy" ]] && cp "$out" "$json_copy"
+python3 "$root/bench/processes.py" "$build" "$out" "$proc"
+if [[ -n "$json_copy" ]]; then
+    python3 -c 'import json,sys; json.dump({"benchmarks": json.load(open(sys.argv[1])), "processes": json.load(open(sys.argv[2]))}, open(sys.argv[3], "w"), indent=1)' \
+        "$out" "$proc" "$json_copy"
+fi
 
-python3 - "$out" <<'EOF'
+python3 - "$out" "$proc" <<'EOF'
 import json, sys
 
 data = json.load(open(sys.argv[1]))
+proc = json.load(open(sys.argv[2]))
 runs = {}
 for b in data["benchmarks"]:
     runs[b["name"].split("/iterations")[0].replace("/real_time", "")] = b
@@ -52,10 +60,31 @@ for level in (1, 25, 50):
     row(f"Level {level}: game step alone (bot {num(c(n, 'bot_mean_us'))} us a frame), x real time / mean / p99",
         f"{num(c(n, 'game_x_realtime'), 0)}x / {num(c(n, 'game_mean_us'))} us / {num(c(n, 'game_p99_us'))} us", goal)
 
+lv = proc.get("level50", {})
+if lv:
+    played = lv["played_s"]
+    row(f"Level 50 whole process, seed 1, fresh data folder (median of {lv['runs']}): {played:,.1f} s of play in",
+        f"warm cache {lv['warm_wall_s']:.3f} s = {played / lv['warm_wall_s']:,.0f}x; "
+        f"cold {lv['cold_wall_s']:.3f} s = {played / lv['cold_wall_s']:,.0f}x", ">= 1000x warm")
+    if len(lv["summary"]) != 1:
+        row("Level 50 whole process: the runs disagree", " / ".join(lv["summary"]), "one line")
+
 d = "BM_GameLevelDrawn/50/30"
 row(f"Level 50 drawn at 540x960, first {num(c(d, 'frames'), 0)} frames: simulation + build + draw = frame",
-    f"{num(c(d, 'sim_us'))} + {num(c(d, 'build_us'))} + {num(c(d, 'draw_us'))} = {num(c(d, 'frame_us'))} us "
-    f"({num(c(d, 'commands'), 0)} draw commands)")
+    f"{num(c(d, 'sim_us'))} + {num(c(d, 'build_us'))} + {num(c(d, 'draw_us'))} = {num(c(d, 'frame_us'))} us",
+    "draw <= 2 ms")
+row("Level 50 drawn, per frame: quads / draw calls / pixels covered / turned / scaled / additive",
+    f"{num(c(d, 'quads'))} / {num(c(d, 'draw_calls'))} / {num(c(d, 'pixels'), 0)} / {num(c(d, 'rotated'))} / "
+    f"{num(c(d, 'scaled'))} / {num(c(d, 'additive'))}")
+sp = proc.get("sprites", {})
+if "mode1_ms" in sp and sp["mode1_ms"]:
+    ours = (c(d, "draw_us") or 0) / 1000
+    row(f"SDL testsprite2, software, {sp['count']} blended sprites of {sp['side']}x{sp['side']} (our count and mean size): "
+        "mode1 / copies / mode2",
+        f"{sp['mode1_ms']:.2f} / {sp['copy_ms']:.2f} / {sp['mode2_ms']:.2f} ms a frame")
+    row("Our draw against testsprite2 mode1 (same run)", f"{ours / sp['mode1_ms']:.2f}x", "<= 1.5x")
+else:
+    row("SDL testsprite2", sp.get("missing", "not run"))
 
 for filt, label in ((0, "no filter"), (1, "shots filtered")):
     a = c(f"BM_StressFrame/1000/{filt}", "real_time")
@@ -63,11 +92,22 @@ for filt, label in ((0, "no filter"), (1, "shots filtered")):
     growth = f"{b / a:.1f}x" if a and b else "-"
     row(f"Stress, 50 enemies, {label}: 1,000 / 10,000 bullets, growth",
         f"{num(a)} us / {num(b)} us, {growth}", "<= 10x" if filt else "")
+    if filt:
+        ca, cb = c("BM_StressFrame/1000/1", "contacts"), c("BM_StressFrame/10000/1", "contacts")
+        if ca and cb:
+            row("Stress, shots filtered: contacts a frame at 1,000 / 10,000 bullets, growth",
+                f"{num(ca, 0)} / {num(cb, 0)}, {cb / ca:.1f}x")
 a = c("BM_StressAllPairs/1000", "real_time")
 b = c("BM_StressAllPairs/10000", "real_time")
 row("Stress reference, every pair tested: 1,000 / 10,000 bullets, growth",
     f"{num(a)} us / {num(b)} us, {b / a:.1f}x" if a and b else "-")
 
+st = proc.get("startup", {})
+if st:
+    f = st["floor_ms"]
+    row(f"Start-up, whole processes in turn (median of {st['runs']}): floor program / warm cache / no cache",
+        f"{f:.1f} / {st['warm_ms']:.1f} ({st['warm_ms'] / f:.1f}x) / {st['cold_ms']:.1f} ms ({st['cold_ms'] / f:.1f}x)",
+        "<= 4x warm, <= 6x cold")
 s = "BM_GameStartUp"
 row("Start-up to the first frame (median of 7), as reported / whole process",
     f"{num(c(s, 'first_frame_ms'))} ms / {num(c(s, 'process_ms'))} ms", "< 300 ms")
@@ -78,6 +118,18 @@ row(f"SaveData + flush to a file ({num(c(v, 'keys'), 0)} keys)", f"{num(c(v, 're
 w = "BM_GameFrameWithSave/25"
 row(f"Level 25 with the store on a file: ordinary frame / frame that writes ({num(c(w, 'writes'), 0)} writes, max)",
     f"{num(c(w, 'ordinary_us'))} us / {num(c(w, 'write_frame_us'))} us ({num(c(w, 'write_frame_max_us'))} us)")
+
+for key, label in (("default", "default renderer"), ("software", "SDL_RENDER_DRIVER=software"),
+                   ("opengl", "SDL_RENDER_DRIVER=opengl")):
+    w = proc.get("window", {}).get(key, {})
+    if "total_pct" not in w:
+        row(f"Level 1 in a window under Xvfb, {label}", w.get("missing", "not run"))
+        continue
+    row(f"Level 1 in a window under Xvfb, 15 s, {label} ({w['renderer']}): CPU main / GL driver ({w['gl_threads']} threads) / other",
+        f"{w['total_pct']:.1f}% of a core: {w['main_pct']:.1f} / {w['gl_pct']:.1f} / {w['other_pct']:.1f}; "
+        f"resident {w['rss_mb']:.0f} MB (peak {w['peak_rss_mb']:.0f})", "" if key == "opengl" else "<= 25%, <= 100 MB")
+row("Menus: the main menu's frame with the map's 50 buttons, beside a level-1 frame", "not measured: no main menu yet",
+    "<= level 1")
 
 wide = [max(len(r[i]) for r in rows + [("Measure", "Result", "Goal")]) for i in range(3)]
 line = "+-" + "-+-".join("-" * w for w in wide) + "-+"
@@ -102,6 +154,9 @@ for r in table:
     print("  ".join(r[i].rjust(wide[i]) for i in range(len(head))))
 if a and b:
     print(f"ours from 1,000 to 10,000 shapes: {b / a:.1f}x")
+o, p2 = c("BM_OurLayer/200", "real_time"), c("BM_AllPairs/200", "real_time")
+if o and p2:
+    print(f"at 200 shapes ours is {p2 / o:.1f}x as fast as all-pairs (goal >= 2x)")
 ctx = data.get("context", {})
 print(f"{ctx.get('num_cpus', '?')} cpus at {ctx.get('mhz_per_cpu', '?')} MHz, load {ctx.get('load_avg', '?')}, "
       f"{ctx.get('library_build_type', '?')} benchmark library, run {ctx.get('date', '?')}")

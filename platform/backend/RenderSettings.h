@@ -30,6 +30,8 @@ struct DrawStats {
     int quads = 0;
     int texts = 0;
     int textureUploads = 0;
+    int culled = 0;            // quads wholly off the screen, not drawn
+    int scaledCopiesMade = 0;  // software renderers: pictures stretched to a new shown size
 };
 
 }  // namespace engine

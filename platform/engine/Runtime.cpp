@@ -1,11 +1,18 @@
 #include "platform/engine/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace engine {
+
+std::size_t Runtime::nextServiceId() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 namespace {
 Runtime* currentRuntime = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
@@ -439,7 +446,7 @@ void Runtime::endOfFrame() {
         pendingScene_ = -1;
         doLoadScene(index);
     }
-    prefs_->tick(time_.realTime);
+    prefs_->tick(prefsClock_ ? prefsClock_() : time_.realTime);
 }
 
 void Runtime::destroyNow(SceneObject& root) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -99,17 +100,24 @@ public:
     Random& random() { return random_; }
     PreferenceStore& prefs();
     void setPrefs(std::unique_ptr<PreferenceStore> store);
+    // The clock the store ages its changes by at the end of each step (it writes out once a
+    // change is a second old). Unset, that is the runtime's real time, which a headless run
+    // advances by whole frames far faster than the wall clock: the app hands in the wall clock
+    // so that such a run writes no more often than a played one.
+    void setPrefsClock(std::function<double()> clock) { prefsClock_ = std::move(clock); }
 
     // --- services and systems ---
     template <class T>
     T* service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t id = serviceId<std::remove_cv_t<T>>();
+        return id < services_.size() ? static_cast<T*>(services_[id].get()) : nullptr;
     }
     template <class T>
     T& setService(std::shared_ptr<T> value) {
         T& ref = *value;
-        services_[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(value));
+        const std::size_t id = serviceId<std::remove_cv_t<T>>();
+        if (services_.size() <= id) services_.resize(id + 1);
+        services_[id] = std::static_pointer_cast<void>(std::move(value));
         return ref;
     }
     void addSystem(System* system);
@@ -175,7 +183,16 @@ private:
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<DelayedCall> calls_;
     std::vector<System*> systems_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    // Services by a small number per type, handed out on first use: a lookup is an index,
+    // where hashing a type_index hashed the type's name (it was a few per cent of a frame).
+    static std::size_t nextServiceId();
+    template <class T>
+    static std::size_t serviceId() {
+        static const std::size_t id = nextServiceId();
+        return id;
+    }
+    std::vector<std::shared_ptr<void>> services_;
+    std::function<double()> prefsClock_;
     std::map<int, SceneDef> scenes_;
     std::unique_ptr<PreferenceStore> prefs_;
     Random random_;

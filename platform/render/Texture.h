@@ -1,6 +1,7 @@
 #pragma once
 // Pictures in memory (RGBA bytes in memory order) and the store the backends upload from.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 class TextureStore {
 public:
     int add(const std::string& name, PixelImage image);
+    // A picture several runtimes show: the pixels are shared, never copied.
+    int add(const std::string& name, std::shared_ptr<const PixelImage> image);
+    // A picture whose pixels are only made (or read) when a backend first asks for them: a
+    // headless run that draws nothing never pays for them. A loader that gives nothing
+    // leaves the texture missing.
+    using ImageLoader = std::function<std::shared_ptr<const PixelImage>()>;
+    int addLazy(const std::string& name, ImageLoader load);
     const PixelImage* image(int id) const;
     const std::string& name(int id) const;
     int count() const { return static_cast<int>(images_.size()); }
@@ -45,7 +53,8 @@ public:
 private:
     struct Entry {
         std::string name;
-        PixelImage image;
+        mutable std::shared_ptr<const PixelImage> image;
+        mutable ImageLoader load;
         std::uint64_t version = 1;
     };
     std::vector<Entry> images_;

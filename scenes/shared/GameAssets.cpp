@@ -1,45 +1,51 @@
 #include "scenes/shared/GameAssets.h"
 
-#include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <mutex>
+#include <optional>
+#include <thread>
 
-#include "art/Atlas.h"
-#include "art/Catalogue.h"
-#include "audio/Catalogue.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "scenes/shared/AssetCache.h"
+#include "scenes/shared/GeneratedAssets.h"
 
 namespace nebula {
 namespace {
 
-// Art and sound are pure functions of their seed: make them once, share them read-only.
-struct Generated {
-    std::vector<art::Picture> pictures;
-    art::Atlas atlas;
-    std::vector<std::pair<std::string, audio::Pcm>> sounds;
-};
-
-const Generated& generated() {
-    static const Generated g = [] {
-        Generated out;
-        out.pictures = art::generateAll();
-        out.atlas = art::packAtlas(out.pictures);
-        out.sounds = audio::generateAll();
-        return out;
-    }();
-    return g;
+std::filesystem::path& cacheFolder() {
+    static std::filesystem::path folder;
+    return folder;
 }
 
-engine::PixelImage toPixels(const art::Image& image) {
-    engine::PixelImage out;
-    out.width = image.width;
-    out.height = image.height;
-    out.rgba.resize(image.pixels.size() * 4);
-    std::memcpy(out.rgba.data(), image.pixels.data(), out.rgba.size());
-    return out;
+// Art and sound are pure functions of their seed: make them once, share them read-only.
+// They live until the process ends; handing their memory back at exit only costs time.
+const GeneratedAssets& generated() {
+    static const GeneratedAssets* g = [] {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        std::optional<AssetCache> cache;
+        if (!cacheFolder().empty()) cache.emplace(cacheFolder());
+        std::unique_ptr<GeneratedAssets> out = GeneratedAssets::load(std::move(cache), threads);
+        const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - t0;
+        char text[160];
+        std::snprintf(text, sizeof text, "Assets ready in %.1f ms: pictures %s, sounds %s", ms.count(),
+                      out->picturesFromCache() ? "from the cache" : "made",
+                      out->soundsFromCache() ? "from the cache" : "made");
+        engine::logInfo(text);
+        return out.release();
+    }();
+    return *g;
 }
 
 }  // namespace
+
+void GameAssets::useCacheFolder(std::filesystem::path folder) {
+    static std::once_flag once;
+    std::call_once(once, [&] { cacheFolder() = std::move(folder); });
+}
 
 GameAssets& GameAssets::of(engine::Runtime& runtime) {
     if (auto* existing = runtime.service<GameAssets>()) return *existing;
@@ -47,29 +53,28 @@ GameAssets& GameAssets::of(engine::Runtime& runtime) {
     auto* store = runtime.service<engine::TextureStore>();
     if (!store) store = &runtime.setService(std::make_shared<engine::TextureStore>());
 
-    const Generated& g = generated();
+    const GeneratedAssets& g = generated();
     std::vector<int> pages;
-    for (std::size_t i = 0; i < g.atlas.pages.size(); ++i)
-        pages.push_back(store->add("atlas_" + std::to_string(i), toPixels(g.atlas.pages[i])));
-    for (const auto& name : g.atlas.unplaced) engine::logWarning(name + " is larger than an atlas page");
-    for (std::size_t i = 0; i < g.pictures.size() && i < g.atlas.regions.size(); ++i) {
-        const art::AtlasRegion& r = g.atlas.regions[i];
-        if (r.page < 0) continue;
+    for (int i = 0; i < g.pageCount(); ++i)
+        pages.push_back(store->addLazy("atlas_" + std::to_string(i), [&g, i] { return g.page(i); }));
+    for (const GeneratedAssets::Region& r : g.regions()) {
+        if (r.page < 0) {
+            engine::logWarning(r.name + " is larger than an atlas page");
+            continue;
+        }
         engine::Sprite s;
-        s.name = g.pictures[i].name;
+        s.name = r.name;
         s.texture = pages[static_cast<std::size_t>(r.page)];
         s.x = r.x;
         s.y = r.y;
         s.width = r.w;
         s.height = r.h;
-        s.pixelsPerUnit = g.pictures[i].pixelsPerUnit;
-        s.pivot = {g.pictures[i].pivotX, 1.0f - g.pictures[i].pivotY};  // art counts from the top
+        s.pixelsPerUnit = r.pixelsPerUnit;
+        s.pivot = {r.pivotX, 1.0f - r.pivotY};  // art counts from the top
         assets.sprites_[s.name] = store->addSprite(s);
     }
-    for (const auto& [name, pcm] : g.sounds) {
-        if (auto clip = engine::AudioClip::fromPcm(name, pcm.samples, pcm.sampleRate, pcm.channels))
-            assets.clips_[name] = clip;
-    }
+    // Clips are immutable: every runtime plays the same ones.
+    for (const auto& clip : g.sounds()) assets.clips_[clip->name()] = clip;
     return assets;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The generated pictures and sounds, made once per process and handed to each runtime:
-// sprites by name from the runtime's texture store, clips by name.
+// The generated pictures and sounds, made (or read from the asset cache) once per process and
+// handed to each runtime: sprites by name from the runtime's texture store, clips by name.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ public:
     // The runtime's assets; the first call on a runtime uploads the pictures into its
     // texture store and wraps the sounds as clips.
     static GameAssets& of(engine::Runtime& runtime);
+    // Keeps the generated assets in this folder between runs (the app passes
+    // AssetCache::defaultFolder()); without it they are made in memory at every start. Only
+    // the first call before the first of() counts.
+    static void useCacheFolder(std::filesystem::path folder);
 
     // A missing name logs one error line and gives nothing.
     engine::SpritePtr sprite(const std::string& name) const;

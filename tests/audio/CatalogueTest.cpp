@@ -86,12 +86,14 @@ TEST_P(AudioEffect, IsShortAndClickFree) {
 INSTANTIATE_TEST_SUITE_P(All, AudioEffect, testing::ValuesIn(effectNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
-TEST(AudioCatalogue, SameSoundsEveryTimeInCatalogueOrder) {
-    const auto again = audio::generateAll();
-    ASSERT_EQ(again.size(), audio::catalogue().size());
-    for (std::size_t i = 0; i < again.size(); ++i) {
-        EXPECT_EQ(again[i].first, audio::catalogue()[i].name);
-        EXPECT_EQ(again[i].second.samples, sound(again[i].first).samples) << again[i].first;
+TEST(AudioCatalogue, SameSoundsEveryTimeInCatalogueOrderOnAnyNumberOfThreads) {
+    for (int threads : {1, 3, 16}) {
+        const auto again = audio::generateAll(threads);
+        ASSERT_EQ(again.size(), audio::catalogue().size()) << threads;
+        for (std::size_t i = 0; i < again.size(); ++i) {
+            EXPECT_EQ(again[i].first, audio::catalogue()[i].name) << threads;
+            EXPECT_EQ(again[i].second.samples, sound(again[i].first).samples) << again[i].first << " on " << threads;
+        }
     }
 }
 

@@ -39,6 +39,17 @@ DrawQuad rect(float x, float y, float w, float h, Color tint, int texture = -1, 
     return q;
 }
 
+// The quad turned by 30 degrees about its centre.
+DrawQuad turned(DrawQuad q) {
+    const Vec2 mid{(q.corners[0].x + q.corners[2].x) / 2, (q.corners[0].y + q.corners[2].y) / 2};
+    const float c = 0.8660254f, s = 0.5f;
+    for (Vec2& p : q.corners) {
+        const Vec2 d{p.x - mid.x, p.y - mid.y};
+        p = {mid.x + c * d.x - s * d.y, mid.y + s * d.x + c * d.y};
+    }
+    return q;
+}
+
 PixelImage solid(int w, int h, std::array<std::uint8_t, 4> rgba) {
     PixelImage img;
     img.width = w;
@@ -116,16 +127,17 @@ TEST_F(OffscreenRendererTest, TextureUvTintAndBlendModes) {
     EXPECT_NEAR(half[1], 128, 2);
 }
 
-TEST_F(OffscreenRendererTest, ConsecutiveQuadsOfOneTextureAreOneDrawCall) {
+// Turned quads go out in batches: one call per run of one texture and blend mode.
+TEST_F(OffscreenRendererTest, ConsecutiveTurnedQuadsOfOneTextureAreOneDrawCall) {
     const int a = store.add("a", solid(2, 2, {255, 255, 255, 255}));
     const int b = store.add("b", solid(2, 2, {255, 255, 255, 255}));
-    for (int i = 0; i < 50; ++i) list.commands.push_back(rect(static_cast<float>(i), 0, 4, 4, Color::white(), a));
-    DrawQuad add = rect(0, 10, 4, 4, Color::white(), a);
+    for (int i = 0; i < 50; ++i) list.commands.push_back(turned(rect(static_cast<float>(i), 0, 4, 4, Color::white(), a)));
+    DrawQuad add = turned(rect(0, 10, 4, 4, Color::white(), a));
     add.additive = true;
     list.commands.push_back(add);  // same texture, other blend mode: a new batch
-    list.commands.push_back(rect(0, 20, 4, 4, Color::white(), b));
-    list.commands.push_back(rect(0, 30, 4, 4, Color::white()));
-    list.commands.push_back(rect(0, 40, 4, 4, Color::white()));
+    list.commands.push_back(turned(rect(0, 20, 4, 4, Color::white(), b)));
+    list.commands.push_back(turned(rect(0, 30, 4, 4, Color::white())));
+    list.commands.push_back(turned(rect(0, 40, 4, 4, Color::white())));
     renderer->draw(list, &store);
     EXPECT_EQ(renderer->stats().quads, 54);
     EXPECT_EQ(renderer->stats().drawCalls, 4);
@@ -133,6 +145,64 @@ TEST_F(OffscreenRendererTest, ConsecutiveQuadsOfOneTextureAreOneDrawCall) {
 
     renderer->draw(list, &store);
     EXPECT_EQ(renderer->stats().textureUploads, 0) << "textures stay uploaded between frames";
+}
+
+// The software renderer places unturned quads on whole pixels, one copy or fill each: a
+// stretched picture is stretched once for the size it is shown at, a quad reaching past the
+// screen is cut to it and one wholly off the screen is not drawn at all.
+TEST_F(OffscreenRendererTest, UnturnedQuadsArePlacedCutAndCulled) {
+    PixelImage quadrants = solid(2, 2, {0, 0, 0, 255});
+    const std::array<std::array<std::uint8_t, 4>, 4> colors{{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) quadrants.rgba[static_cast<std::size_t>(i * 4 + k)] = colors[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+    const int tex = store.add("quadrants", quadrants);
+    list.clearColor = Color{0, 0, 0, 1};
+    list.commands.push_back(rect(-100, 0, 200, 200, Color::white(), tex, 2, 2));    // its left half is off the screen
+    list.commands.push_back(rect(300, 300, 100, 100, Color::white(), tex, 2, 2));   // stretched 50 times
+    list.commands.push_back(rect(300, 500, 100, 100, Color{0, 1, 0, 0.5f}));        // a half-clear fill
+    list.commands.push_back(rect(600, 0, 100, 100, Color::white(), tex, 2, 2));     // wholly off the screen
+    list.commands.push_back(rect(0, -300, 100, 100, Color::white(), tex, 2, 2));    // and above it
+    renderer->draw(list, &store);
+    EXPECT_EQ(renderer->stats().quads, 3);
+    EXPECT_EQ(renderer->stats().drawCalls, 3);
+    EXPECT_EQ(renderer->stats().culled, 2);
+    EXPECT_EQ(renderer->stats().scaledCopiesMade, 2);
+    const PixelImage img = renderer->pixels();
+    // Linear filtering blends the quarters near the middle; the corners keep their colours.
+    EXPECT_EQ(at(img, 95, 5), (Rgb{0, 255, 0}));  // the right half of the cut quad, where it belongs
+    EXPECT_EQ(at(img, 95, 195), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(img, 302, 302), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(img, 397, 397), (Rgb{255, 255, 255}));
+    const Rgb half = at(img, 350, 550);
+    EXPECT_EQ(half[0], 0);
+    EXPECT_NEAR(half[1], 128, 2);
+
+    renderer->draw(list, &store);
+    EXPECT_EQ(renderer->stats().scaledCopiesMade, 0) << "a stretched picture is kept for the next frames";
+    EXPECT_EQ(at(renderer->pixels(), 302, 302), (Rgb{255, 0, 0}));
+}
+
+// A turned picture is turned once (to the nearest degree) and then copied each frame: it
+// covers its turned rectangle, not the corners of the box around it.
+TEST_F(OffscreenRendererTest, ATurnedPictureIsTurnedOnceAndCoversItsTurnedPlace) {
+    const int red = store.add("red", solid(4, 4, {255, 0, 0, 255}));
+    list.clearColor = Color{0, 0, 0, 1};
+    DrawQuad q = turned(rect(200, 200, 100, 40, Color{1, 1, 1, 0.99f}, red, 4, 4));  // not quite opaque: blended
+    list.commands.push_back(q);
+    renderer->draw(list, &store);
+    EXPECT_EQ(renderer->stats().quads, 1);
+    EXPECT_EQ(renderer->stats().scaledCopiesMade, 1);
+    PixelImage img = renderer->pixels();
+    EXPECT_GT(at(img, 250, 220)[0], 240);  // the middle
+    // Along its long side, 40 px out from the middle at 30 degrees: inside.
+    EXPECT_GT(at(img, 250 + 35, 220 + 20)[0], 240);
+    // The box corners around it stay clear.
+    EXPECT_EQ(at(img, 208, 185), (Rgb{0, 0, 0}));
+    EXPECT_EQ(at(img, 292, 255), (Rgb{0, 0, 0}));
+
+    renderer->draw(list, &store);
+    EXPECT_EQ(renderer->stats().scaledCopiesMade, 0);
+    EXPECT_EQ(at(renderer->pixels(), 250, 220), at(img, 250, 220));
 }
 
 TEST_F(OffscreenRendererTest, ReplacedTextureIsUploadedAgain) {

@@ -223,4 +223,48 @@ TEST_F(SdlWindowTest, LogicalScreenIsLetterboxedBetweenBlackBars) {
     EXPECT_EQ(px(265, 5), (std::array<int, 3>{0, 0, 0}));
 }
 
+// In a window twice the logical size nothing is copied at the logical size: the renderer
+// stretches each picture itself, straight to the size shown, and keeps its detail.
+TEST(SdlWindowScaled, AWindowOfAnotherSizeGetsNoLogicalSizeCopies) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::WindowSettings settings;
+    settings.allowInvisible = true;
+    settings.width = 1080;
+    settings.height = 1920;
+    auto window = engine::SdlWindow::open(settings);
+    if (!window) GTEST_SKIP() << "no dummy video driver";
+    engine::TextureStore store;
+    engine::PixelImage img;
+    img.width = img.height = 4;
+    img.rgba.assign(64, 255);
+    for (std::size_t i = 0; i < 64; i += 4) {  // red on the left half, green on the right
+        const bool left = (i / 4) % 4 < 2;
+        img.rgba[i] = left ? 255 : 0;
+        img.rgba[i + 1] = left ? 0 : 255;
+        img.rgba[i + 2] = 0;
+    }
+    const int id = store.add("red and green", img);
+    engine::DrawList list;
+    engine::DrawQuad q;  // 40 logical pixels from 10 to 50, stretched from 4
+    q.texture = id;
+    q.corners[0] = {10, 10};
+    q.corners[1] = {50, 10};
+    q.corners[2] = {50, 50};
+    q.corners[3] = {10, 50};
+    q.uv[1] = {4, 0};
+    q.uv[2] = {4, 4};
+    q.uv[3] = {0, 4};
+    list.commands.push_back(q);
+    engine::PixelImage shot;
+    window->draw(list, &store, &shot);
+    EXPECT_EQ(window->stats().quads, 1);
+    EXPECT_EQ(window->stats().scaledCopiesMade, 0);
+    ASSERT_EQ(shot.width, 1080);
+    const auto red = [&](int x, int y) { return shot.rgba[(static_cast<std::size_t>(y) * shot.width + x) * 4]; };
+    EXPECT_EQ(red(25, 60), 255);  // output pixels 20..100, red on the left
+    EXPECT_EQ(red(95, 60), 0);
+    EXPECT_EQ(red(10, 10), 0);
+    EXPECT_EQ(red(110, 110), 0);
+}
+
 }  // namespace

@@ -1,5 +1,12 @@
 #include "tests/engine/EngineFixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/prefs/PreferenceStore.h"
+
 using namespace enginetest;
 using engine::Ref;
 using engine::SceneObject;
@@ -153,4 +160,27 @@ TEST(ColorTest, ParsesHtmlColours) {
     EXPECT_FALSE(engine::Color::fromHtml("727272"));
     EXPECT_FALSE(engine::Color::fromHtml("#72727"));
     EXPECT_FALSE(engine::Color::fromHtml("#zzzzzz"));
+}
+
+TEST(RuntimePrefsClock, TheStoreAgesChangesByTheClockItIsGiven) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "prefs-clock-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    {
+        engine::Runtime runtime(1);
+        runtime.setPrefs(std::make_unique<engine::PreferenceStore>(folder));
+        double now = 0;
+        runtime.setPrefsClock([&] { return now; });
+        runtime.prefs().setInt("k", 1);
+        for (int i = 0; i < 600; ++i) runtime.step();  // ten seconds of frames, none on the clock
+        EXPECT_TRUE(runtime.prefs().dirty());
+        now = 0.5;
+        runtime.step();
+        EXPECT_TRUE(runtime.prefs().dirty());
+        now = 1.0;
+        runtime.step();
+        EXPECT_FALSE(runtime.prefs().dirty());
+        EXPECT_EQ(engine::PreferenceStore(folder).getInt("k"), 1);
+    }
+    std::filesystem::remove_all(folder);
 }

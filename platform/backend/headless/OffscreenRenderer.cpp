@@ -26,7 +26,8 @@ OffscreenRenderer::~OffscreenRenderer() = default;
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int width, int height, const FontSettings& fonts,
                                                              std::string* error) {
     auto impl = std::make_unique<Impl>();
-    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888 is the format SDL's software blitters have their fast paths for.
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
     if (!impl->surface || !impl->renderer) {
         if (error) *error = std::string("cannot make the off-screen renderer: ") + SDL_GetError();
@@ -48,10 +49,8 @@ PixelImage OffscreenRenderer::pixels() const {
     image.height = s->h;
     image.rgba.resize(static_cast<std::size_t>(s->w) * s->h * 4);
     SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * s->w * 4,
-                    static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
-                    static_cast<std::size_t>(s->w) * 4);
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                      s->w * 4);
     SDL_UnlockSurface(s);
     // The screen is opaque; blending leaves the surface's alpha at whatever it summed to.
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;

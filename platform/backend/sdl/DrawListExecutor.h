@@ -1,11 +1,16 @@
 #pragma once
 // Executes a DrawList on an SDL renderer: consecutive quads of one texture and blend mode go
 // out as one SDL_RenderGeometry call. Shared by the window and the off-screen renderer.
+// Quads wholly off the logical screen are left out and axis-aligned ones are cut to it, so a
+// software renderer never stretches pixels nobody sees.
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/RenderSettings.h"
@@ -40,8 +45,37 @@ private:
         std::uint64_t version = 0;
         int width = 0, height = 0;
     };
+    // How a batch is blended: quads that cover what is under them whole (an opaque picture at
+    // full alpha) are copied, which is much cheaper for software renderers.
+    enum class Blend { Copy, Alpha, Add };
     const Uploaded* textureFor(int id, const TextureStore* store);
     void addQuad(const DrawQuad& quad, const TextureStore* store);
+    // What a texture region holds: whether every pixel is opaque, and whether all are one colour.
+    struct RegionLook {
+        bool opaque = false;
+        bool uniform = false;
+        std::uint8_t rgba[4] = {0, 0, 0, 0};  // the colour of a uniform region
+    };
+    const RegionLook& regionLook(int id, const PixelImage& image, std::uint64_t version, const Vec2 (&uv)[4]);
+    // Software renderers: an unturned, unflipped quad drawn as a fill or a copy on whole pixels.
+    bool drawPlaced(const DrawQuad& quad, Blend blend, const RegionLook* look, const PixelImage* image);
+    // Software renderers only: a picture region stretched once to the size it is shown at, so
+    // each frame copies it pixel for pixel instead of filtering it again.
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        long long lastUsed = 0;
+    };
+    const Scaled* scaledCopy(int id, const PixelImage& image, std::uint64_t version, SDL_Rect source, int width,
+                             int height);
+    std::uint64_t placedVersion_ = 0;
+    void dropUnusedScaled();
+    // Software renderers only: a picture turned (to the nearest degree) and sized once, then
+    // copied one to one; the renderer's own turned quads go through its slow triangle path.
+    const Scaled* turnedCopy(SDL_Texture* source, int sourceWidth, int sourceHeight, const std::array<int, 8>& key,
+                             const DrawQuad& quad, int width, int height, int angle);
+    bool drawTurned(const DrawQuad& quad, Blend blend, const Uploaded& up, std::uint64_t version);
+    void pushQuad(const DrawQuad& quad, Blend blend, SDL_Texture* texture, float du, float dv);
     void flush();
     SDL_Texture* white();
 
@@ -54,8 +88,19 @@ private:
     std::set<int> reportedMissing_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    int batchTexture_ = -1;
-    bool batchAdditive_ = false;
+    std::map<std::array<int, 8>, Scaled> scaled_;
+    std::map<std::array<int, 9>, Scaled> turned_;
+    std::size_t scaledPixels_ = 0;
+    long long frame_ = 0;
+    SDL_Texture* batchSdlTexture_ = nullptr;
+    Blend batchBlend_ = Blend::Alpha;
+    // Software renderers blend fastest from ARGB8888 textures; GPU ones take RGBA as it is.
+    bool software_ = false;
+    bool oneToOne_ = true;  // a logical pixel is an output pixel this frame
+    Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;
+    std::vector<std::uint8_t> converted_;
+    // Whether a texture region is opaque, by texture, version and pixel rectangle.
+    std::unordered_map<std::uint64_t, RegionLook> looks_;
     DrawStats stats_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <map>
 
 #include "platform/backend/sdl/DrawListExecutor.h"
@@ -15,6 +17,37 @@ namespace {
 
 // The mouse takes a finger slot of its own, apart from every real finger.
 constexpr SDL_FingerID kMouseFinger = -0x4d4f555345;
+
+// On desktop Linux a GPU shows as a DRM device (or NVIDIA's own); without one, GL is Mesa's
+// CPU rasteriser. Elsewhere a GPU is taken for granted.
+bool gpuPresent() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("card", 0) == 0) return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+// The GL_RENDERER string of the current GL context, or empty.
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString && SDL_GL_GetCurrentContext() ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Mesa's CPU rasterisers (llvmpipe, softpipe) stand in where there is no GPU.
+bool glRasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    const std::string name = glRendererName();
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -126,9 +159,33 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     impl->fullscreen = settings.fullscreen;
 
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // The software renderer shows its frame through the window system's own surface; left to
+    // itself SDL would start a GL driver (a software one where there is no GPU) only to copy it.
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool softwareChosen = chosen && std::string(chosen) == "software";
+    if (softwareChosen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!chosen && !gpuPresent()) {
+        // Without a GPU, GL would only be a CPU rasteriser, and loading one costs some 50 MB.
+        logInfo("No GPU device; drawing with SDL's software renderer");
+    } else {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    }
+    if (impl->renderer && !chosen && glRasterisesInSoftware(impl->renderer)) {
+        // GL on the CPU costs several times what SDL's own software renderer needs for our
+        // quads; a renderer asked for by name is kept whatever it is.
+        logInfo("The GL driver draws on the CPU (" + glRendererName() + "); drawing with SDL's software renderer");
+        SDL_DestroyRenderer(impl->renderer);
+        impl->renderer = nullptr;
+        // A window that never had GL lets SDL unload the driver and give its memory back.
+        SDL_DestroyWindow(impl->window);
+        impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        settings.width, settings.height, flags);
+        if (!impl->window) return fail("the window cannot open");
+        SDL_SetError("the GL driver draws on the CPU");
+    }
     if (!impl->renderer) {
-        logInfo(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (chosen || gpuPresent()) logInfo(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | vsync);
         if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
         impl->software = true;

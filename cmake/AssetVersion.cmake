@@ -1,0 +1,26 @@
+# Writes a header with one hash of the picture painters' sources and one of the sound
+# makers': a cache of generated assets is only trusted by a build with the same code.
+#   cmake -DSOURCE_DIR=<repo> -DOUT=<header> -P AssetVersion.cmake
+function(hash_folder folder result)
+  file(GLOB files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  list(SORT files)
+  set(all "")
+  foreach(f IN LISTS files)
+    file(SHA256 "${SOURCE_DIR}/${f}" h)
+    string(APPEND all "${f}:${h};")
+  endforeach()
+  string(SHA256 digest "${all}")
+  string(SUBSTRING "${digest}" 0 32 digest)
+  set(${result} "${digest}" PARENT_SCOPE)
+endfunction()
+
+hash_folder(art art_hash)
+hash_folder(audio audio_hash)
+set(text "#pragma once\n// Made by cmake/AssetVersion.cmake from the sources of art/ and audio/.\nnamespace nebula {\ninline constexpr const char* kArtSourceHash = \"${art_hash}\";\ninline constexpr const char* kSoundSourceHash = \"${audio_hash}\";\n}  // namespace nebula\n")
+set(old "")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUT}" "${text}")
+endif()
