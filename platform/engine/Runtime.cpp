@@ -446,7 +446,9 @@ void Runtime::endOfFrame() {
         pendingScene_ = -1;
         doLoadScene(index);
     }
-    prefs_->tick(prefsClock_ ? prefsClock_() : time_.realTime);
+    // The first write of a run keeps to the run's own clock, so a save that fails is found at the
+    // same moment in every replay; later ones may keep to the wall clock the app gives.
+    prefs_->tick(prefsClock_ && prefs_->writeTried() ? prefsClock_() : time_.realTime);
 }
 
 void Runtime::destroyNow(SceneObject& root) {

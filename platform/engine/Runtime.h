@@ -103,7 +103,8 @@ public:
     // The clock the store ages its changes by at the end of each step (it writes out once a
     // change is a second old). Unset, that is the runtime's real time, which a headless run
     // advances by whole frames far faster than the wall clock: the app hands in the wall clock
-    // so that such a run writes no more often than a played one.
+    // so that such a run writes no more often than a played one. The first write still keeps to
+    // the run's clock.
     void setPrefsClock(std::function<double()> clock) { prefsClock_ = std::move(clock); }
 
     // --- services and systems ---

@@ -317,6 +317,7 @@ bool PreferenceStore::flush() {
         dirtySince_ = -1.0;
         return true;
     }
+    writeTried_ = true;
     // A failed write waits a second before the next try instead of hammering a full disk.
     const auto retryLater = [this] { dirtySince_ = ticked_ ? lastTick_ : -1.0; };
     if (writesBlocked_) {

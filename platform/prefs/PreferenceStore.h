@@ -56,6 +56,8 @@ public:
     bool dirty() const { return dirty_; }
     // True from a failed write (or a folder that cannot be made) until a write succeeds.
     bool writeFailing() const { return failureReported_; }
+    // A write to the file has been tried (it may have failed).
+    bool writeTried() const { return writeTried_; }
     std::size_t size() const { return values_.size(); }
     const std::map<std::string, Value>& values() const { return values_; }
     const std::filesystem::path& folder() const { return folder_; }
@@ -82,6 +84,7 @@ private:
     double lastTick_ = 0.0;
     bool ticked_ = false;
     bool failureReported_ = false;
+    bool writeTried_ = false;
     bool backupFailureReported_ = false;
     // Set when a damaged file could not be moved aside: writing would destroy it.
     bool writesBlocked_ = false;

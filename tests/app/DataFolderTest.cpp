@@ -125,6 +125,8 @@ TEST_F(ExistingSave, TheProgramPlaysOnFromTheDesktopsDataFolder) {
     }
     EnvOverride xdgVar("XDG_DATA_HOME", xdg.string());
     EnvOverride homeVar("HOME", home.string());
+    // The generated pictures' cache has a home of its own; it is not a data folder.
+    EnvOverride cacheVar("XDG_CACHE_HOME", (dir / "cache").string());
     const Result r = run({"--headless", "--frames", "2", "--dump-ui", "ui.json@0"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(json("ui.json")["coins"], 4321) << "the save in $XDG_DATA_HOME/nebula-drones was not read";

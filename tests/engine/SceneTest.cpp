@@ -162,7 +162,9 @@ TEST(ColorTest, ParsesHtmlColours) {
     EXPECT_FALSE(engine::Color::fromHtml("#zzzzzz"));
 }
 
-TEST(RuntimePrefsClock, TheStoreAgesChangesByTheClockItIsGiven) {
+// The first write keeps to the run's own clock (a failing save is found at the same frame in
+// every replay); every later one to the clock the app gives.
+TEST(RuntimePrefsClock, TheFirstWriteKeepsToTheRunsClockAndLaterOnesToTheClockGiven) {
     std::string pattern = (std::filesystem::temp_directory_path() / "prefs-clock-test-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path folder = pattern;
@@ -172,15 +174,22 @@ TEST(RuntimePrefsClock, TheStoreAgesChangesByTheClockItIsGiven) {
         double now = 0;
         runtime.setPrefsClock([&] { return now; });
         runtime.prefs().setInt("k", 1);
+        for (int i = 0; i < 50; ++i) runtime.step();
+        EXPECT_TRUE(runtime.prefs().dirty()) << "not yet a second of the run";
+        for (int i = 0; i < 20; ++i) runtime.step();
+        EXPECT_FALSE(runtime.prefs().dirty()) << "a second of the run: the first write";
+        EXPECT_EQ(engine::PreferenceStore(folder).getInt("k"), 1);
+
+        runtime.prefs().setInt("k", 2);
         for (int i = 0; i < 600; ++i) runtime.step();  // ten seconds of frames, none on the clock
         EXPECT_TRUE(runtime.prefs().dirty());
         now = 0.5;
         runtime.step();
         EXPECT_TRUE(runtime.prefs().dirty());
-        now = 1.0;
+        now = 1.5;
         runtime.step();
         EXPECT_FALSE(runtime.prefs().dirty());
-        EXPECT_EQ(engine::PreferenceStore(folder).getInt("k"), 1);
+        EXPECT_EQ(engine::PreferenceStore(folder).getInt("k"), 2);
     }
     std::filesystem::remove_all(folder);
 }
