@@ -104,7 +104,7 @@ engine::SceneObject& upgradePanel(engine::Runtime& rt, engine::SceneObject& pare
                   "Tougher planets ahead. Upgrade your drone in the hangar for more damage and a longer shield.", 19,
                   c::kText);
     engine::Ref<engine::SceneObject> panel = &root;
-    ui::button(rt, "Close", box, a::kBottom, {0, 62}, {220, 62}, "LATER", ui::ButtonStyle::Blue, 24)
+    ui::backAction(ui::button(rt, "Close", box, a::kBottom, {0, 62}, {220, 62}, "LATER", ui::ButtonStyle::Blue, 24))
         .onClick.addListener(root, [panel] {
             if (panel) panel->setActive(false);
         });
