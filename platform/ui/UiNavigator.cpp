@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
 
 namespace engine {
@@ -83,6 +84,24 @@ Rect screenRectOf(const SceneObject& object) {
     Rect rect;
     RectTransform::objectFrame(object, frame, rect);
     return detail::screenBox(frame, rect);
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
+// The element and the labels it carries: an icon button's caption hangs below its picture,
+// and the ring should not cross it.
+Rect withLabels(const SceneObject& object, Rect rect) {
+    for (Transform* t : object.transform().children()) {
+        const SceneObject& child = t->object();
+        if (!child.activeSelf() || !child.alive()) continue;
+        if (const auto* text = child.getComponent<Text>(); text && text->enabled() && !text->text.empty())
+            rect = unite(rect, screenRectOf(child));
+        rect = withLabels(child, rect);
+    }
+    return rect;
 }
 
 // Root canvases in drawing order, the bottom one first (the reverse of hit testing).
@@ -270,7 +289,7 @@ void UiNavigator::beginFrame(Runtime& runtime) {
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             auto* shortcut = it->selectable->getComponent<KeyShortcut>();
             auto* button = dynamic_cast<Button*>(it->selectable);
-            if (!shortcut || !button || !shortcut->has(key) || !reachable(*it)) continue;
+            if (!shortcut || !shortcut->enabled() || !button || !shortcut->has(key) || !reachable(*it)) continue;
             input->consume(key);
             button->click();
             elements = collect();  // the click may have opened or closed a panel
@@ -281,7 +300,8 @@ void UiNavigator::beginFrame(Runtime& runtime) {
     if (input->keyDown(Key::Escape) || input->keyDown(Key::Back)) {
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             auto* button = dynamic_cast<Button*>(it->selectable);
-            if (!button || !button->getComponent<BackAction>() || !reachable(*it)) continue;
+            const auto* back = button ? button->getComponent<BackAction>() : nullptr;
+            if (!back || !back->enabled() || !reachable(*it)) continue;
             input->consume(Key::Escape);
             input->consume(Key::Back);
             button->click();
@@ -445,7 +465,7 @@ void UiNavigator::placeRing(bool shown) {
         if (ring_ && ring_->activeSelf()) ring_->setActive(false);
         return;
     }
-    ringRect_ = grown(screenRectOf(focus_->object()), ringGap);
+    ringRect_ = grown(withLabels(focus_->object(), screenRectOf(focus_->object())), ringGap);
     if (!ring_) {
         SceneObject& root = runtime_->createObject("FocusRing");
         root.addComponent<Canvas>().sortingOrder = ringSortingOrder;
@@ -466,7 +486,7 @@ void UiNavigator::placeRing(bool shown) {
         frame->getComponent<RectTransform>()->place({0, 0}, ringRect_.min(), ringRect_.size(), {0, 0});
     // A slow pulse in real time, so it lives on a paused screen too.
     const double phase = std::cos(runtime_->time().realTime * 2 * 3.14159265358979 / kPulseSeconds);
-    if (auto* group = ring_->getComponent<CanvasGroup>()) group->alpha = 0.8f + 0.2f * static_cast<float>(phase);
+    if (auto* group = ring_->getComponent<CanvasGroup>()) group->alpha = 0.85f + 0.15f * static_cast<float>(phase);
 }
 
 }  // namespace engine
