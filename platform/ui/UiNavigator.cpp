@@ -398,8 +398,13 @@ Selectable* UiNavigator::pickFocus(std::vector<Element>& elements) {
 Selectable* UiNavigator::neighbour(std::vector<Element>& elements, const Element& from, Direction d) const {
     const Vec2 unit = unitOf(d);
     const Vec2 c = from.rect.center();
-    Selectable* best = nullptr;
-    float bestScore = 0;
+    // A scroll view's list is walked to its end before the focus leaves it.
+    const ScrollRect* list = scrollerOf(from.selectable->object());
+    struct Best {
+        Selectable* selectable = nullptr;
+        float score = 0;
+    };
+    Best inList, anywhere;
     for (Element& e : elements) {
         if (e.selectable == from.selectable || !e.selectable->navigable) continue;
         const Vec2 offset = e.rect.center() - c;
@@ -407,12 +412,13 @@ Selectable* UiNavigator::neighbour(std::vector<Element>& elements, const Element
         const float across = std::fabs(offset.x * unit.y - offset.y * unit.x);
         if (along < 1 || across > kCone * along) continue;
         const float score = along + across;
-        if (best && score >= bestScore) continue;
+        const bool sameList = list && inside(&e.selectable->object(), list->object());
+        Best& best = sameList ? inList : anywhere;
+        if (best.selectable && score >= best.score) continue;
         if (!reachable(e)) continue;
-        best = e.selectable;
-        bestScore = score;
+        best = {e.selectable, score};
     }
-    return best;
+    return inList.selectable ? inList.selectable : anywhere.selectable;
 }
 
 void UiNavigator::focusOn(Selectable* s, const Rect& rect) {
