@@ -172,7 +172,7 @@ std::vector<UiNavigator::Element> UiNavigator::collect() const {
             // Nothing below a group that lets touches through can be pressed by a finger.
             if (!n.blocksRaycasts || n.alpha <= 0) return false;
             for (const auto& c : n.object->components()) {
-                auto* s = dynamic_cast<Selectable*>(c.get());
+                auto* s = detail::componentCast<Selectable>(c.get());
                 if (!s || !n.interactable || !s->isInteractable()) continue;
                 Element e;
                 e.selectable = s;
