@@ -81,7 +81,8 @@ bool UiDriver::press(const std::string& option, const std::string& target, doubl
 void UiDriver::beforeFrame(long long frame) {
     engine::Input& input = engine::Input::of(runtime_);
     // Keys in command-line order within a frame, each pressed for that one frame.
-    for (; nextKey_ < keys_.size() && frame >= keys_[nextKey_].second; ++nextKey_) input.pressKey(keys_[nextKey_].first.key);
+    for (; nextKey_ < keys_.size() && frame >= keys_[nextKey_].second; ++nextKey_)
+        input.pressKey(keys_[nextKey_].first.key);
     for (Tap& t : taps_) {
         if (t.step == Step::Waiting && frame >= t.frame) {
             t.step = press("--tap", t.request.target, t.request.seconds, t.finger, t.at, nullptr) ? Step::Down

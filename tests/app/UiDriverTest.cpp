@@ -85,9 +85,9 @@ TEST_F(UiDriver, ATapDoesWhatAFingerDoesThroughAPause) {
 // --key presses a key as the keyboard would: Escape pauses, the arrows walk the pause screen
 // with the ring drawn around the focus, Enter presses it.
 TEST_F(UiDriver, KeysPauseWalkThePauseScreenAndResume) {
-    const Result r = run(level({"--key", "escape@2", "--key", "down@2.2", "--key", "down@2.4", "--dump-ui",
-                                "ring.json@2.6", "--screenshot", "ring.png@2.6", "--key", "enter@3", "--dump-ui",
-                                "resumed.json@3.5"}));
+    const Result r =
+        run(level({"--key", "escape@2", "--key", "down@2.2", "--key", "down@2.4", "--dump-ui", "ring.json@2.6",
+                   "--screenshot", "ring.png@2.6", "--key", "enter@3", "--dump-ui", "resumed.json@3.5"}));
     EXPECT_EQ(r.status, 0) << r.err;
     const Json paused = json("ring.json");
     EXPECT_EQ(paused["timeScale"], 0.0);

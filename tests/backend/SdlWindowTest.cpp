@@ -166,11 +166,12 @@ TEST_F(SdlWindowTest, GameKeysAreHeldWhileDownAndLettersAreTypingForAField) {
         Key key;
     };
     const Row rows[] = {
-        {"Up", Key::Up},         {"Down", Key::Down},     {"Left", Key::Left},     {"Right", Key::Right},
-        {"W", Key::Up},          {"S", Key::Down},        {"A", Key::Left},        {"D", Key::Right},
-        {"1", Key::Digit1},      {"2", Key::Digit2},      {"3", Key::Digit3},      {"Keypad 1", Key::Digit1},
-        {"Keypad 3", Key::Digit3}, {"Return", Key::Enter}, {"Escape", Key::Escape}, {"P", Key::Pause},
-        {"Pause", Key::Pause},   {"Space", Key::Space},
+        {"Up", Key::Up},           {"Down", Key::Down},    {"Left", Key::Left},
+        {"Right", Key::Right},     {"W", Key::Up},         {"S", Key::Down},
+        {"A", Key::Left},          {"D", Key::Right},      {"1", Key::Digit1},
+        {"2", Key::Digit2},        {"3", Key::Digit3},     {"Keypad 1", Key::Digit1},
+        {"Keypad 3", Key::Digit3}, {"Return", Key::Enter}, {"Escape", Key::Escape},
+        {"P", Key::Pause},         {"Pause", Key::Pause},  {"Space", Key::Space},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.sdlName);

@@ -83,14 +83,13 @@ TEST_F(GridTest, ArrowsGoToTheNearestElementThatWayAndStopAtTheEdges) {
         Key key;
         const char* to;
     };
+    // At an edge the focus stays (C right, A left and up, F down); C down takes the nearer of
+    // the row below; F right finds C too far up to count as right.
     const Case cases[] = {
-        {"A", Key::Right, "B"}, {"B", Key::Right, "C"}, {"C", Key::Right, "C"},  // the edge: it stays
-        {"A", Key::Left, "A"},  {"A", Key::Up, "A"},    {"A", Key::Down, "D"},
-        {"D", Key::Right, "E"}, {"D", Key::Down, "F"},  {"E", Key::Down, "F"},
-        {"C", Key::Down, "E"},  // the nearer of the row below, not straight down to nothing
-        {"B", Key::Down, "E"},  {"E", Key::Up, "B"},    {"F", Key::Up, "E"},
-        {"F", Key::Left, "D"},  {"F", Key::Right, "F"},  // C is far more up than right
-        {"F", Key::Down, "F"},
+        {"A", Key::Right, "B"}, {"B", Key::Right, "C"}, {"C", Key::Right, "C"}, {"A", Key::Left, "A"},
+        {"A", Key::Up, "A"},    {"A", Key::Down, "D"},  {"D", Key::Right, "E"}, {"D", Key::Down, "F"},
+        {"E", Key::Down, "F"},  {"C", Key::Down, "E"},  {"B", Key::Down, "E"},  {"E", Key::Up, "B"},
+        {"F", Key::Up, "E"},    {"F", Key::Left, "D"},  {"F", Key::Right, "F"}, {"F", Key::Down, "F"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.from) + " " + keyName(k.key));
@@ -236,7 +235,8 @@ TEST_F(GridTest, AHeldArrowRepeatsAfterAPauseAndTheStickWalksToo) {
     // A column of ten buttons below the grid's left edge would be long; walk a row instead.
     for (Button* x : {&a, &b, &c, &d, &e, &f}) x->object().setActive(false);
     std::vector<Button*> row;
-    for (int i = 0; i < 10; ++i) row.push_back(&button(nullptr, "R" + std::to_string(i), {float(i) * 52, 450}, {48, 48}, nullptr));
+    for (int i = 0; i < 10; ++i)
+        row.push_back(&button(nullptr, "R" + std::to_string(i), {float(i) * 52, 450}, {48, 48}, nullptr));
     focusWithKeys(*row[0]);
     ASSERT_EQ(focusName(), "R0");
 
@@ -251,7 +251,8 @@ TEST_F(GridTest, AHeldArrowRepeatsAfterAPauseAndTheStickWalksToo) {
     script.run(rt, 1);
     EXPECT_EQ(focusName(), "R5");
     EXPECT_EQ(input.stick(), Vec2{});  // taken by the UI
-    script.stick(script.frame(), {-0.3f, 0});  // under the push: no arrow
+    // Under the push: no arrow.
+    script.stick(script.frame(), {-0.3f, 0});
     script.run(rt, 40);
     EXPECT_EQ(focusName(), "R5");
 }
@@ -323,7 +324,8 @@ TEST_F(UiNavigatorTest, AnElementScrolledOutOfViewIsReachedAndScrolledIn) {
     contentRect.sizeDelta = {300, 900};
     std::vector<Button*> column;
     for (int i = 0; i < 8; ++i)
-        column.push_back(&button(&content, "Item" + std::to_string(i), {100, 900 - 100 - float(i) * 110}, {100, 80}, nullptr));
+        column.push_back(
+            &button(&content, "Item" + std::to_string(i), {100, 900 - 100 - float(i) * 110}, {100, 80}, nullptr));
     auto& scroll = view.object().addComponent<ScrollRect>();
     scroll.content = &contentRect;
     scroll.movementType = MovementType::Clamped;

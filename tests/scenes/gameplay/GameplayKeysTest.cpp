@@ -80,12 +80,12 @@ TEST_F(GameplayKeysTest, ArrowsFlyTheDroneInPlayAndWalkThePauseScreenWhenPaused)
         const char* to;
     };
     const Step walk[] = {
-        {Key::Down, "PausePanel/Panel/Resume"}, {Key::Down, "PausePanel/Panel/Retry"},
-        {Key::Right, "PausePanel/Panel/Home"},  {Key::Up, "PausePanel/Panel/Resume"},
-        {Key::Up, "PausePanel/Panel/Vibration"}, {Key::Up, "PausePanel/Panel/VolumeSlider"},
+        {Key::Down, "PausePanel/Panel/Resume"},     {Key::Down, "PausePanel/Panel/Retry"},
+        {Key::Right, "PausePanel/Panel/Home"},      {Key::Up, "PausePanel/Panel/Resume"},
+        {Key::Up, "PausePanel/Panel/Vibration"},    {Key::Up, "PausePanel/Panel/VolumeSlider"},
         {Key::Up, "PausePanel/Panel/VolumeSlider"},  // the top: it stays
-        {Key::Down, "PausePanel/Panel/Vibration"}, {Key::Down, "PausePanel/Panel/Resume"},
-        {Key::Down, "PausePanel/Panel/Retry"},    {Key::Down, "PausePanel/Panel/Levels"},
+        {Key::Down, "PausePanel/Panel/Vibration"},  {Key::Down, "PausePanel/Panel/Resume"},
+        {Key::Down, "PausePanel/Panel/Retry"},      {Key::Down, "PausePanel/Panel/Levels"},
     };
     for (const Step& s : walk) {
         SCOPED_TRACE(std::string(engine::keyName(s.key)) + " to " + s.to);

@@ -161,12 +161,14 @@ TEST_F(MenuKeysTest, PlayLeadsToTheMapWhoseBackAndLevelsTheKeysReach) {
     const std::string level = "Screens/Map/Scroll View-0/Viewport/Content/Level-";
     EXPECT_EQ(focus(), level + "9");  // the map scrolled to the level to play
 
-    const engine::Rect viewport = at("Screens/Map/Scroll View-0/Viewport")->getComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect viewport =
+        at("Screens/Map/Scroll View-0/Viewport")->getComponent<engine::RectTransform>()->screenRect();
     for (int k = 8; k >= 0; --k) {
         SCOPED_TRACE(k);
         press(Key::Down);
         ASSERT_EQ(focus(), level + std::to_string(k));
-        const engine::Rect r = at(level.substr(0) + std::to_string(k))->getComponent<engine::RectTransform>()->screenRect();
+        const engine::Rect r =
+            at(level.substr(0) + std::to_string(k))->getComponent<engine::RectTransform>()->screenRect();
         EXPECT_GE(r.yMin(), viewport.yMin() - 0.5f);
         EXPECT_LE(r.yMax(), viewport.yMax() + 0.5f);
     }
