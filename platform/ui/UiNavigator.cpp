@@ -262,6 +262,7 @@ void UiNavigator::beginFrame(Runtime& runtime) {
     }
     const Direction d = heldDirection(*input);
     const bool stepNow = directionStep(d, runtime.time().realTime);
+    if (d == Direction::None) gameDirection_ = Direction::None;
     bool pressedAny = false;
     for (int k = 0; k < static_cast<int>(Key::Count) && !pressedAny; ++k)
         pressedAny = input->keyDown(static_cast<Key>(k));
@@ -281,6 +282,14 @@ void UiNavigator::beginFrame(Runtime& runtime) {
         for (Key k : kArrows) input->consume(k);
         input->consumeStick();
     }
+    // An arrow held to fly the drone does not walk a panel that opens meanwhile (the revive
+    // offer, say): the UI waits until it is let go and pressed again.
+    if (!takesDirections) {
+        gameDirection_ = d;
+    } else if (d != gameDirection_) {
+        gameDirection_ = Direction::None;
+    }
+    const bool uiStep = stepNow && d != gameDirection_;
 
     // A button's own key first: the HUD's bombs.
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
@@ -311,7 +320,7 @@ void UiNavigator::beginFrame(Runtime& runtime) {
     }
 
     const bool enter = input->keyDown(Key::Enter);
-    if (!takesDirections || (!enter && !stepNow)) return;
+    if (!takesDirections || (!enter && !uiStep)) return;
     if (enter) input->consume(Key::Enter);
 
     Element* current = find(elements, focus_.get());

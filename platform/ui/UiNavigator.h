@@ -103,6 +103,7 @@ private:
     Rect ringRect_;
     Ref<SceneObject> ring_;
     Direction lastDirection_ = Direction::None;
+    Direction gameDirection_ = Direction::None;  // held for the game when the UI took none
     double nextRepeat_ = 0;
 };
 

@@ -231,6 +231,23 @@ TEST_F(GridTest, ButtonsLeftOutOfTheWalkAreSkippedAndWithoutAnyTheArrowsReachThe
     EXPECT_FALSE(nav.ringShown());
 }
 
+TEST_F(GridTest, AnArrowHeldForTheGameWaitsToBePressedAgainWhenAPanelOpens) {
+    for (Button* x : {&a, &b, &c, &d, &e, &f}) x->navigable = false;
+    script.holdKey(script.frame(), Key::Right);
+    script.run(rt, 10);
+    EXPECT_TRUE(input.keyHeld(Key::Right));  // the game's: nothing to focus
+
+    for (Button* x : {&a, &b, &c, &d, &e, &f}) x->navigable = true;  // a panel of buttons opens
+    script.run(rt, 60);
+    EXPECT_FALSE(nav.ringShown());
+    EXPECT_FALSE(input.keyHeld(Key::Right));  // taken, but walks nothing
+    script.releaseKey(script.frame(), Key::Right);
+    script.run(rt, 1);
+    press(Key::Right);
+    EXPECT_TRUE(nav.ringShown());
+    EXPECT_EQ(focusName(), "F");
+}
+
 TEST_F(GridTest, AHeldArrowRepeatsAfterAPauseAndTheStickWalksToo) {
     // A column of ten buttons below the grid's left edge would be long; walk a row instead.
     for (Button* x : {&a, &b, &c, &d, &e, &f}) x->object().setActive(false);
