@@ -48,6 +48,7 @@ long long FrameLoop::lastScheduledFrame(const Options& options) {
     for (const auto& d : options.dumps) last = std::max(last, std::max(1LL, frameOf(d.seconds)));
     for (const auto& t : options.taps) last = std::max(last, frameOf(t.seconds) + 1);
     for (const auto& t : options.types) last = std::max(last, frameOf(t.seconds) + 2);
+    for (const auto& k : options.keys) last = std::max(last, frameOf(k.seconds));
     return last;
 }
 
@@ -71,7 +72,7 @@ FrameLoop::FrameLoop(engine::Runtime& runtime, const Options& options, bool head
     fonts_.path = options.font;
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.seconds < b.seconds; });
-    if (!options.taps.empty() || !options.types.empty() || !options.dumps.empty())
+    if (!options.taps.empty() || !options.types.empty() || !options.dumps.empty() || !options.keys.empty())
         driver_ = std::make_unique<UiDriver>(runtime, options);
     saveNotice_ = std::make_unique<SaveNotice>(runtime);
 }

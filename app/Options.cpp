@@ -180,6 +180,14 @@ std::optional<TypeRequest> parseType(const std::string& text) {
     return request;
 }
 
+std::optional<KeyRequest> parseKey(const std::string& text) {
+    const auto moment = parseMoment(text);
+    if (!moment) return std::nullopt;
+    const auto key = engine::keyFromName(moment->first);
+    if (!key) return std::nullopt;
+    return KeyRequest{*key, moment->second};
+}
+
 std::optional<DumpRequest> parseDump(const std::string& text) {
     const auto moment = parseMoment(text);
     if (!moment || !endsWith(moment->first, ".json")) return std::nullopt;
@@ -206,7 +214,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     app.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the user's data folder)")
         ->check(dataFolder());
     // Scheduled on the run's clock: seconds since the first frame, on through pauses and loads.
-    std::vector<std::string> shots, taps, types, dumps;
+    std::vector<std::string> shots, taps, types, dumps, keys;
     auto* shotsOpt =
         app.add_option("--screenshot", shots, "Save a PNG of the screen at a moment of the run, FILE.png@SECONDS")
             ->check(scheduled("FILE.png@SECONDS", parseScreenshot));
@@ -219,6 +227,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     auto* dumpsOpt =
         app.add_option("--dump-ui", dumps, "Write the screen's UI elements as JSON at a moment, FILE.json@SECONDS")
             ->check(scheduled("FILE.json@SECONDS", parseDump));
+    auto* keysOpt = app.add_option("--key", keys,
+                                   "Press a key for one frame at a moment of the run, KEY@SECONDS (KEY: up, down, "
+                                   "left, right, enter, escape, back, space, pause, 1, 2, 3)")
+                        ->check(scheduled("KEY@SECONDS", parseKey));
     app.add_flag("--showcase", options.showcase, "Show every generated picture and the UI pieces");
     int level = 0;
     auto* levelOpt = app.add_option("--level", level, "Start level N (1 to 50)")->check(wholeNumber(1, 50));
@@ -230,7 +242,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
             ->type_name("COUNT")
             ->check(wholeNumber(1, 50))
             ->needs(autoplayOpt, headlessOpt, levelOpt)
-            ->excludes(shotsOpt, tapsOpt, typesOpt, dumpsOpt);
+            ->excludes(shotsOpt, tapsOpt, typesOpt, dumpsOpt, keysOpt);
     int power = 0;
     // Hidden: for screenshots and measurements of a busy screen.
     auto* powerOpt = app.add_option("--power", power, "Starting weapon power of the drone (1 to 9)")
@@ -314,6 +326,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     for (const auto& t : taps) options.taps.push_back(*parseTap(t));
     for (const auto& t : types) options.types.push_back(*parseType(t));
     for (const auto& d : dumps) options.dumps.push_back(*parseDump(d));
+    for (const auto& k : keys) options.keys.push_back(*parseKey(k));
     return std::nullopt;
 }
 

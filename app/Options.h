@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/services/WallTime.h"
 #include "services/ConsentSettings.h"
 
@@ -31,6 +32,12 @@ struct TypeRequest {
     double seconds = 0;
 };
 
+// A key pressed for one frame, as the keyboard or a pad would (--key).
+struct KeyRequest {
+    engine::Key key = engine::Key::Enter;
+    double seconds = 0;
+};
+
 // The UI as JSON (--dump-ui).
 struct DumpRequest {
     std::string path;
@@ -51,6 +58,7 @@ struct Options {
     std::vector<TapRequest> taps;
     std::vector<TypeRequest> types;
     std::vector<DumpRequest> dumps;
+    std::vector<KeyRequest> keys;
     bool showcase = false;
     std::optional<int> level;  // 1-based, as players count
     bool autoplay = false;
@@ -89,6 +97,8 @@ std::optional<TapRequest> parseTap(const std::string& text);
 // "NameField=Ada@2" -> {"NameField", "Ada", 2}: the target ends at the first '=', the text at
 // the last '@'.
 std::optional<TypeRequest> parseType(const std::string& text);
+// "down@2.5" -> {Key::Down, 2.5}: a key by its name (engine::keyName).
+std::optional<KeyRequest> parseKey(const std::string& text);
 // "ui.json@2" -> {"ui.json", 2}.
 std::optional<DumpRequest> parseDump(const std::string& text);
 

@@ -1,5 +1,6 @@
 #include "app/UiDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -45,6 +46,8 @@ UiDriver::UiDriver(engine::Runtime& runtime, const Options& options) : runtime_(
     for (const TapRequest& t : options.taps) taps_.push_back({t, FrameLoop::frameOf(t.seconds), finger++, {}});
     for (const TypeRequest& t : options.types) types_.push_back({t, FrameLoop::frameOf(t.seconds), finger++, {}, {}});
     for (const DumpRequest& d : options.dumps) dumps_.push_back({d, FrameLoop::frameOf(d.seconds)});
+    for (const KeyRequest& k : options.keys) keys_.emplace_back(k, FrameLoop::frameOf(k.seconds));
+    std::stable_sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 
 UiDriver::~UiDriver() = default;
@@ -77,6 +80,9 @@ bool UiDriver::press(const std::string& option, const std::string& target, doubl
 
 void UiDriver::beforeFrame(long long frame) {
     engine::Input& input = engine::Input::of(runtime_);
+    // Keys in command-line order within a frame, each pressed for that one frame.
+    for (; nextKey_ < keys_.size() && frame >= keys_[nextKey_].second; ++nextKey_)
+        input.pressKey(keys_[nextKey_].first.key);
     for (Tap& t : taps_) {
         if (t.step == Step::Waiting && frame >= t.frame) {
             t.step = press("--tap", t.request.target, t.request.seconds, t.finger, t.at, nullptr) ? Step::Down

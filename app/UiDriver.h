@@ -1,5 +1,5 @@
 #pragma once
-// Plays the command line's taps, typing and UI dumps on the run's clock. Before a frame the
+// Plays the command line's taps, typing, keys and UI dumps on the run's clock. Before a frame the
 // fingers and the text go into engine::Input exactly as a player's would, so hit testing,
 // open panels and canvas groups apply; after it the dumps that are due are written. Each
 // thing that cannot be done is logged in one error line naming it and the reason.
@@ -68,6 +68,8 @@ private:
     std::vector<Tap> taps_;
     std::vector<Type> types_;
     std::vector<Dump> dumps_;
+    std::vector<std::pair<KeyRequest, long long>> keys_;  // with its frame
+    std::size_t nextKey_ = 0;
     int tapsDone_ = 0;
     int typesDone_ = 0;
     bool tapFailed_ = false;

@@ -49,6 +49,17 @@ void PlayerMoving::ResizeBorders() {
     borders.maxY = topLeft.y - borders.maxYOffset;
 }
 
+engine::Vec2 PlayerMoving::KeySteer(const engine::Input& input) {
+    using engine::Key;
+    const auto axis = [&input](Key minus, Key plus) {
+        return (input.keyHeld(plus) ? 1.0f : 0.0f) - (input.keyHeld(minus) ? 1.0f : 0.0f);
+    };
+    engine::Vec2 steer{axis(Key::Left, Key::Right), axis(Key::Down, Key::Up)};
+    steer += input.stick();
+    const float length = steer.length();
+    return length > 1 ? steer * (1 / length) : steer;
+}
+
 void PlayerMoving::onFrame() {
     if (!controlIsActive || !mainCamera) return;
     engine::Transform& t = transform();
@@ -79,6 +90,12 @@ void PlayerMoving::onFrame() {
             case engine::TouchPhase::Stationary:
                 break;
         }
+    }
+
+    if (input) {
+        // Scene time: a paused level keeps the drone still.
+        const engine::Vec2 steer = KeySteer(*input) * (keySpeed * time().deltaTime);
+        position += engine::Vec3{steer.x, steer.y, 0};
     }
 
     const engine::Vec3 kept{clampLowFirst(position.x, borders.minX, borders.maxX),

@@ -5,6 +5,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiNavigator.h"
 
 namespace nebula {
 
@@ -12,14 +15,30 @@ namespace {
 
 bool showing(const engine::Ref<engine::SceneObject>& panel) { return panel && panel->activeInHierarchy(); }
 
+bool onCanvas(const engine::SceneObject& object) {
+    for (const engine::SceneObject* o = &object; o; o = o->parent())
+        if (o->getComponent<engine::Canvas>()) return true;
+    return false;
+}
+
+// The level map (and the briefing over it) may be open over the pause screen: the keys then
+// leave the level paused, as a finger could not reach Resume either.
+bool pauseScreenOnTop(engine::Runtime& runtime, const LevelManager& level) {
+    auto* screen = level.pausePanel ? level.pausePanel->getComponent<PauseHandler>() : nullptr;
+    engine::Button* resume = screen ? screen->resumeButton.get() : nullptr;
+    if (!resume || !onCanvas(resume->object())) return true;
+    return engine::UiNavigator::ensure(runtime).isReachable(*resume);
+}
+
 }  // namespace
 
 void PauseKeyHandler::onFrame() {
     const engine::Input& input = engine::Input::of(runtime());
-    if (!input.keyDown(engine::Key::Escape) && !input.keyDown(engine::Key::Back)) return;
+    if (!input.keyDown(engine::Key::Escape) && !input.keyDown(engine::Key::Back) && !input.keyDown(engine::Key::Pause))
+        return;
     LevelManager* level = LevelManager::instance.get();
     if (level && level->isPaused) {
-        ResumeLevel();
+        if (pauseScreenOnTop(runtime(), *level)) ResumeLevel();
     } else {
         PauseLevel();
     }

@@ -1,5 +1,7 @@
 #pragma once
-// Escape / Back toggle the pause screen during a level; losing focus pauses the game.
+// Escape / Back, the Pause key (P) and a pad's Start toggle the pause screen during a level;
+// losing focus pauses the game. The UI hears the keys first: with the pause screen up,
+// Escape presses its Resume (a BackAction), and over an open level map it closes the map.
 #include "platform/engine/Component.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "platform/engine/Log.h"
@@ -11,7 +12,27 @@ namespace engine {
 namespace {
 constexpr int kDown = 0, kMove = 1, kUp = 2, kCancel = 3;
 constexpr int kLive = 0, kEndNext = 1, kCancelNext = 2, kFinished = 3;
+
+int indexOf(Key key) {
+    const int k = static_cast<int>(key);
+    return k >= 0 && k < static_cast<int>(Key::Count) ? k : -1;
+}
+
+constexpr const char* kKeyNames[] = {"space", "escape", "back", "pause", "f11", "enter", "backspace",
+                                     "up",    "down",   "left", "right", "1",   "2",     "3"};
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 }  // namespace
+
+const char* keyName(Key key) {
+    const int k = indexOf(key);
+    return k >= 0 ? kKeyNames[k] : "none";
+}
+
+std::optional<Key> keyFromName(const std::string& name) {
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (name == kKeyNames[k]) return static_cast<Key>(k);
+    return std::nullopt;
+}
 
 Input& Input::of(Runtime& runtime) {
     if (auto* input = runtime.service<Input>()) return *input;
@@ -34,8 +55,22 @@ const Touch* Input::findTouch(int fingerId) const {
 }
 
 bool Input::keyDown(Key key) const {
-    const int k = static_cast<int>(key);
-    return k >= 0 && k < static_cast<int>(Key::Count) && keys_[k];
+    const int k = indexOf(key);
+    return k >= 0 && keys_[k] && !consumed_[k];
+}
+
+bool Input::keyHeld(Key key) const {
+    const int k = indexOf(key);
+    return k >= 0 && (keys_[k] || held_[k]) && !consumed_[k];
+}
+
+void Input::consume(Key key) {
+    const int k = indexOf(key);
+    if (k < 0) return;
+    consumed_[k] = true;
+    typed_.erase(
+        std::remove_if(typed_.begin(), typed_.end(), [key](const Typed& t) { return t.text.empty() && t.key == key; }),
+        typed_.end());
 }
 
 void Input::fingerDown(int fingerId, Vec2 position) { pending_.push_back({fingerId, position, kDown}); }
@@ -44,10 +79,28 @@ void Input::fingerUp(int fingerId, Vec2 position) { pending_.push_back({fingerId
 void Input::cancelAll() { pending_.push_back({-1, {}, kCancel}); }
 
 void Input::pressKey(Key key) {
-    const int k = static_cast<int>(key);
-    if (k < 0 || k >= static_cast<int>(Key::Count)) return;
+    const int k = indexOf(key);
+    if (k < 0) return;
     pendingKeys_[k] = true;
     pendingTyped_.push_back({{}, key});
+}
+
+void Input::holdKey(Key key) {
+    const int k = indexOf(key);
+    if (k < 0) return;
+    pressKey(key);
+    ++holds_[k];
+}
+
+void Input::releaseKey(Key key) {
+    const int k = indexOf(key);
+    // A release whose press was forgotten (releaseAll) must not leave a debt.
+    if (k >= 0 && holds_[k] > 0) --holds_[k];
+}
+
+void Input::releaseAll() {
+    for (int& h : holds_) h = 0;
+    pendingStick_ = {};
 }
 
 void Input::typeText(const std::string& utf8) {
@@ -149,10 +202,14 @@ void Input::beginFrame() {
         touches_.push_back(t);
     }
 
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+    for (int k = 0; k < kKeys; ++k) {
         keys_[k] = pendingKeys_[k];
         pendingKeys_[k] = false;
+        held_[k] = holds_[k] > 0;
+        consumed_[k] = false;
     }
+    stick_ = pendingStick_;
+    stickConsumed_ = false;
     typed_.swap(pendingTyped_);
     pendingTyped_.clear();
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Touches and keys as the game reads them each frame. A backend (or a scripted source in
-// tests and the bot) feeds raw finger and key events; beginFrame() turns them into phases.
-// Screen positions are logical pixels with the origin at the bottom left, y up.
+// Touches, keys and a game controller's stick as the game reads them each frame. A backend
+// (or a scripted source in tests and the bot) feeds raw finger and key events; beginFrame()
+// turns them into phases. Screen positions are logical pixels with the origin at the bottom
+// left, y up. A controller's buttons arrive as the keys they stand for (A is Enter, B is
+// Back, the d-pad the arrows), so every reader of keys serves both.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,29 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Space, Escape, Back, Pause, F11, Enter, Backspace, Count };
+// WASD arrive as the arrows, the number row and keypad's 1 to 3 as Digit1 to Digit3.
+enum class Key {
+    Space,
+    Escape,
+    Back,
+    Pause,
+    F11,
+    Enter,
+    Backspace,
+    Up,
+    Down,
+    Left,
+    Right,
+    Digit1,
+    Digit2,
+    Digit3,
+    Count
+};
+
+// The key's name as the command line and the docs write it ("up", "enter", "1"), and back;
+// nothing for a name no key has.
+const char* keyName(Key key);
+std::optional<Key> keyFromName(const std::string& name);
 
 // One thing the keyboard sent, in the order it came: typed text (UTF-8 as the system sent
 // it, unchecked) or, when `text` is empty, a key.
@@ -40,6 +65,16 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     // Pressed during the last frame's events.
     bool keyDown(Key key) const;
+    // Down now: held when the frame began, or pressed during the last frame's events (a tap
+    // shorter than a frame still counts for one frame).
+    bool keyHeld(Key key) const;
+    // The controller's left stick when the frame began: x right, y up, length 0 to 1, its
+    // dead zone already taken out.
+    Vec2 stick() const { return stickConsumed_ ? Vec2{} : stick_; }
+    // Whoever acts on a key takes it, so nothing later in the frame acts on it again: keyDown
+    // and keyHeld read false and the key leaves typed(). Reset when the next frame begins.
+    void consume(Key key);
+    void consumeStick() { stickConsumed_ = true; }
     // The touch of this finger, if it is on the list this frame.
     const Touch* findTouch(int fingerId) const;
     // Text and keys of the last frame's events, in order (what a text field reads).
@@ -57,7 +92,15 @@ public:
     void fingerUp(int fingerId, Vec2 position);
     // Every finger on the screen (or going down) ends as Canceled on the next frame.
     void cancelAll();
+    // A key pressed for one frame (down and up between two frames).
     void pressKey(Key key);
+    // A key goes down and stays held until released. Holds count, so two sources holding one
+    // key (an arrow and the d-pad) keep it down until both let go.
+    void holdKey(Key key);
+    void releaseKey(Key key);
+    // Every key and the stick let go (the window lost focus: their releases go elsewhere).
+    void releaseAll();
+    void setStick(Vec2 value) { pendingStick_ = value; }
     // Text the keyboard typed (one system text event).
     void typeText(const std::string& utf8);
 
@@ -82,8 +125,15 @@ private:
         int kind;  // 0 down, 1 move, 2 up, 3 cancel
     };
     std::vector<Pending> pending_;
-    bool keys_[static_cast<int>(Key::Count)] = {};
-    bool pendingKeys_[static_cast<int>(Key::Count)] = {};
+    static constexpr int kKeys = static_cast<int>(Key::Count);
+    bool keys_[kKeys] = {};
+    bool pendingKeys_[kKeys] = {};
+    bool held_[kKeys] = {};
+    bool consumed_[kKeys] = {};
+    int holds_[kKeys] = {};
+    Vec2 stick_;
+    Vec2 pendingStick_;
+    bool stickConsumed_ = false;
     std::vector<Typed> typed_;
     std::vector<Typed> pendingTyped_;
     bool textInputActive_ = false;

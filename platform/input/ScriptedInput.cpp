@@ -26,6 +26,13 @@ ScriptedInput& ScriptedInput::up(long long frame, int fingerId, Vec2 position) {
 }
 ScriptedInput& ScriptedInput::cancel(long long frame) { return add(frame, Kind::Cancel, -1, {}); }
 ScriptedInput& ScriptedInput::key(long long frame, Key key) { return add(frame, Kind::Key, -1, {}, key); }
+ScriptedInput& ScriptedInput::holdKey(long long frame, Key key) { return add(frame, Kind::Hold, -1, {}, key); }
+ScriptedInput& ScriptedInput::releaseKey(long long frame, Key key) { return add(frame, Kind::Release, -1, {}, key); }
+ScriptedInput& ScriptedInput::holdKey(long long frame, Key key, int frames) {
+    holdKey(frame, key);
+    return releaseKey(frame + (frames < 1 ? 1 : frames), key);
+}
+ScriptedInput& ScriptedInput::stick(long long frame, Vec2 value) { return add(frame, Kind::Stick, -1, value); }
 ScriptedInput& ScriptedInput::text(long long frame, std::string utf8) {
     return add(frame, Kind::Text, -1, {}, Key::Count, std::move(utf8));
 }
@@ -63,6 +70,15 @@ void ScriptedInput::feed() {
             case Kind::Key: input_->pressKey(e.key); break;
             case Kind::Text:
                 input_->typeText(e.text);
+                break;
+            case Kind::Hold:
+                input_->holdKey(e.key);
+                break;
+            case Kind::Release:
+                input_->releaseKey(e.key);
+                break;
+            case Kind::Stick:
+                input_->setStick(e.position);
                 break;
         }
     }

@@ -21,6 +21,12 @@ public:
     ScriptedInput& up(long long frame, int fingerId, Vec2 position);
     ScriptedInput& cancel(long long frame);
     ScriptedInput& key(long long frame, Key key);
+    // A key held from `frame` until released (or for `frames` frames, then released).
+    ScriptedInput& holdKey(long long frame, Key key);
+    ScriptedInput& releaseKey(long long frame, Key key);
+    ScriptedInput& holdKey(long long frame, Key key, int frames);
+    // The controller's left stick from `frame` on (x right, y up, length up to 1).
+    ScriptedInput& stick(long long frame, Vec2 value);
     // Text as the keyboard sends it (any bytes: the reader checks them).
     ScriptedInput& text(long long frame, std::string utf8);
     // Down at `frame`, then `frames` evenly spaced moves ending at `to` (one a frame), then up
@@ -43,7 +49,7 @@ public:
     Input& input() const { return *input_; }
 
 private:
-    enum class Kind { Down, Move, Up, Cancel, Key, Text };
+    enum class Kind { Down, Move, Up, Cancel, Key, Text, Hold, Release, Stick };
     struct Event {
         long long frame;
         Kind kind;

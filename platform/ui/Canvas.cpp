@@ -6,12 +6,14 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiNavigator.h"
 
 namespace engine {
 
 void Canvas::onCreate() {
     sequence_ = runtime().nextSequence();
     UiInput::ensure(runtime());
+    UiNavigator::ensure(runtime());  // after the touches: the ring follows what a tap changed
 }
 
 Canvas* Canvas::rootCanvas() {

@@ -89,6 +89,37 @@ void ScrollRect::setHorizontalNormalizedPosition(float value) {
     velocity_.x = 0;
 }
 
+namespace {
+// The shift along one axis that brings [lo, hi] inside [vMin, vMax], kept so the content
+// [cMin, cMax] still covers the view.
+float revealShift(float lo, float hi, float vMin, float vMax, float cMin, float cMax) {
+    float shift = 0;
+    if (hi - lo > vMax - vMin) {
+        shift = (vMin + vMax) / 2 - (lo + hi) / 2;
+    } else if (lo < vMin) {
+        shift = vMin - lo;
+    } else if (hi > vMax) {
+        shift = vMax - hi;
+    }
+    if (cMax - cMin <= vMax - vMin) return 0;
+    return std::clamp(shift, vMax - cMax, vMin - cMin);
+}
+}  // namespace
+
+void ScrollRect::scrollIntoView(const Rect& screenRect) {
+    Rect cr, vr;
+    if (!bounds(cr, vr)) return;
+    const Vec2 a = screenToParent({screenRect.xMin(), screenRect.yMin()});
+    const Vec2 b = screenToParent({screenRect.xMax(), screenRect.yMax()});
+    Vec2 shift{};
+    if (horizontal)
+        shift.x = revealShift(std::min(a.x, b.x), std::max(a.x, b.x), vr.xMin(), vr.xMax(), cr.xMin(), cr.xMax());
+    if (vertical)
+        shift.y = revealShift(std::min(a.y, b.y), std::max(a.y, b.y), vr.yMin(), vr.yMax(), cr.yMin(), cr.yMax());
+    content->anchoredPosition = content->anchoredPosition + shift;
+    velocity_ = {};
+}
+
 float ScrollRect::rubber(float overStretch, float viewSize) const {
     if (viewSize <= 0) return 0;
     const float k = 1 - 1 / (std::fabs(overStretch) * 0.55f / viewSize + 1);

@@ -30,6 +30,9 @@ public:
     Vec2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
     Vec2 velocity() const { return velocity_; }
     void stopMovement() { velocity_ = {}; }
+    // Moves the content the least that shows the screen rectangle (screen points) whole in the
+    // view, never past the content's ends; one taller than the view is centred.
+    void scrollIntoView(const Rect& screenRect);
     bool dragging() const { return dragging_; }
 
     bool handlesDrag() const override { return true; }

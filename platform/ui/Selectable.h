@@ -11,6 +11,9 @@ namespace engine {
 class Selectable : public Component, public PointerHandler {
 public:
     bool interactable = true;
+    // The arrow keys (a pad's d-pad and stick) may move the focus to it. Off for controls that
+    // have keys of their own, such as the HUD's buttons during play.
+    bool navigable = true;
     bool tintOnPress = true;
     Ref<Graphic> targetGraphic;  // empty: the first graphic on the same object
     Color normalColor = Color::white();

@@ -8,6 +8,7 @@
 #include "menus/TimeController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/KeyShortcut.h"
 #include "scenes/shared/UiKit.h"
 
 namespace nebula {
@@ -34,15 +35,17 @@ constexpr float kBombStep = 84;
 constexpr float kBombSize = 66;
 
 // Bomb buttons in stock order, with the pickup icon that brings each.
+// The key of each (a pad's X, Y and shoulders arrive as these keys).
 struct BombButton {
     const char* name;
     const char* icon;
     void (LevelManager::*perform)();
+    engine::Key key;
 };
 constexpr BombButton kBombButtons[3] = {
-    {"PattyButton", "pickup_4", &LevelManager::PerformPattyPower},
-    {"MayyoButton", "pickup_5", &LevelManager::PerformMayyoPower},
-    {"BurgerButton", "pickup_6", &LevelManager::PerformBurgerPower},
+    {"PattyButton", "pickup_4", &LevelManager::PerformPattyPower, engine::Key::Digit1},
+    {"MayyoButton", "pickup_5", &LevelManager::PerformMayyoPower, engine::Key::Digit2},
+    {"BurgerButton", "pickup_6", &LevelManager::PerformBurgerPower, engine::Key::Digit3},
 };
 
 void topStrip(engine::Runtime& rt, engine::SceneObject& hud, LevelManager& level, PauseKeyHandler& pauseKeys) {
@@ -54,9 +57,11 @@ void topStrip(engine::Runtime& rt, engine::SceneObject& hud, LevelManager& level
     auto& pause = ui::node(rt, "PauseButton", hud, a::kTopLeft, kPauseButton, {kPauseSize, kPauseSize});
     ui::image(pause, "ui_pause");
     engine::Ref<PauseKeyHandler> keys = &pauseKeys;
-    pause.addComponent<engine::Button>().onClick.addListener(pauseKeys, [keys] {
+    auto& pauseButton = pause.addComponent<engine::Button>();
+    pauseButton.onClick.addListener(pauseKeys, [keys] {
         if (keys) keys->PauseLevel();
     });
+    pauseButton.navigable = false;  // during play the arrows fly the drone; Escape pauses
 
     level.LevelNumber = &ui::labelNode(rt, "LevelNumber", hud, a::kTopLeft, {130, -28}, {110, 26}, "Level", 20,
                                        ui::colors::kText, engine::TextAlign::Left, true);
@@ -138,9 +143,13 @@ void bombButtons(engine::Runtime& rt, engine::SceneObject& hud, LevelManager& le
         auto& buttonObject = ui::fill(rt, bomb.name, holder);
         ui::image(buttonObject, bomb.icon);
         auto perform = bomb.perform;
-        buttonObject.addComponent<engine::Button>().onClick.addListener(level, [lm, perform] {
+        auto& button = buttonObject.addComponent<engine::Button>();
+        button.onClick.addListener(level, [lm, perform] {
             if (lm) (lm.get()->*perform)();
         });
+        button.navigable = false;
+        // Its key throws it while the button shows, as a tap would.
+        buttonObject.addComponent<engine::KeyShortcut>().keys = {bomb.key};
         auto& badge = ui::node(rt, "CountBadge", buttonObject, a::kBottomRight, {-12, 10}, {28, 28});
         ui::panel(badge);
         // The count sits on a child of the badge: the level flow shows and hides the text's parent.

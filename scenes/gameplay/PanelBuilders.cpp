@@ -201,7 +201,9 @@ engine::SceneObject& buildPausePanel(engine::Runtime& rt, engine::SceneObject& c
     screen.vibrationOn = &on;
     screen.vibrationOff = &off;
 
-    screen.resume = &ui::button(rt, "Resume", box, a::kBottom, {0, 186}, kWideButton, "RESUME", ui::ButtonStyle::Green, 30)
+    // Escape and Back resume from here, as the pause keys toggle.
+    screen.resume = &ui::backAction(ui::button(rt, "Resume", box, a::kBottom, {0, 186}, kWideButton, "RESUME",
+                                               ui::ButtonStyle::Green, 30))
                          .object();
     screen.restart =
         &ui::button(rt, "Retry", box, a::kBottom, {-92, 78}, kSmallButton, "RETRY", ui::ButtonStyle::Blue, 24).object();
@@ -303,7 +305,7 @@ engine::SceneObject& buildOfferPanel(engine::Runtime& rt, engine::SceneObject& c
     }
 
     engine::Ref<engine::SceneObject> shown = &root;
-    ui::button(rt, "Close", box, a::kBottom, {0, 56}, kSmallButton, "CLOSE", ui::ButtonStyle::Red, 24)
+    ui::backAction(ui::button(rt, "Close", box, a::kBottom, {0, 56}, kSmallButton, "CLOSE", ui::ButtonStyle::Red, 24))
         .onClick.addListener(root, [shown] {
             if (shown) shown->setActive(false);
         });

@@ -155,7 +155,8 @@ engine::SceneObject& buildBriefing(engine::Runtime& rt, engine::SceneObject& can
             if (handler) handler->OnClickPlay();
         });
     engine::Ref<engine::SceneObject> self = &root;
-    ui::button(rt, "Back", panel, a::kBottom, {0, kBackFromBottom}, kBackSize, "BACK", ui::ButtonStyle::Red, kBackFont)
+    ui::backAction(ui::button(rt, "Back", panel, a::kBottom, {0, kBackFromBottom}, kBackSize, "BACK",
+                              ui::ButtonStyle::Red, kBackFont))
         .onClick.addListener(screen, [self, isGamePlay] {
             if (isGamePlay) {
                 // Over the map overlay: back to the map.

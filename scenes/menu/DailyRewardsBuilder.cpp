@@ -164,7 +164,7 @@ void rewardPanel(engine::Runtime& rt, engine::SceneObject& root, DailyRewardsInt
     daily.doubleRewardButton = &twice.object();
     out.doubleReward = &twice;
 
-    auto& ok = ui::button(rt, "Close", box, a::kBottom, {0, 56}, kSmallButton, "OK", ui::ButtonStyle::Blue, 26);
+    auto& ok = ui::backAction(ui::button(rt, "Close", box, a::kBottom, {0, 56}, kSmallButton, "OK", ui::ButtonStyle::Blue, 26));
     bind(ok, daily, &DailyRewardsInterface::Close_Reward_Given_Panel);
     out.closeReward = &ok;
     shade.setActive(false);
@@ -216,7 +216,7 @@ DailyRewardsPanelParts buildDailyRewardsPanel(engine::Runtime& rt, engine::Scene
 
     auto& back = ui::node(rt, "Back", box, a::kTopLeft, {44, kTitleTop}, {kBackSize, kBackSize});
     ui::image(back, "icon_back");
-    out.back = &back.addComponent<engine::Button>();
+    out.back = &ui::backAction(back.addComponent<engine::Button>());
     daily.BackButton = &back;
     engine::Ref<engine::SceneObject> panel = &root;
     out.back->onClick.addListener(root, [panel] {

@@ -330,8 +330,8 @@ engine::SceneObject& unlockConfirmation(engine::Runtime& rt, engine::SceneObject
         .onClick.addListener(screen, [self] {
             if (self) self->OnYesButtonClicked();
         });
-    ui::button(rt, "No", box, a::kBottom, {-kPanelButtonX, kPanelButtonsFromBottom}, kPanelButtonSize, "NO",
-               ui::ButtonStyle::Red, kPanelButtonFont)
+    ui::backAction(ui::button(rt, "No", box, a::kBottom, {-kPanelButtonX, kPanelButtonsFromBottom}, kPanelButtonSize,
+                              "NO", ui::ButtonStyle::Red, kPanelButtonFont))
         .onClick.addListener(screen, [self] {
             if (self) self->Close_Drone_Unlock_Screen();
         });
@@ -346,8 +346,8 @@ engine::SceneObject& messagePanel(engine::Runtime& rt, engine::SceneObject& root
     ui::labelNode(rt, "Hint", box, a::kCenter, kHintAt, kHintSize, "Win levels and watch videos to earn more.",
                   kHintFont, c::kDim);
     engine::Ref<ShopHandler> self = &shop;
-    ui::button(rt, "Ok", box, a::kBottom, {0, kPanelButtonsFromBottom}, kPanelButtonSize, "OK", ui::ButtonStyle::Blue,
-               kPanelButtonFont)
+    ui::backAction(ui::button(rt, "Ok", box, a::kBottom, {0, kPanelButtonsFromBottom}, kPanelButtonSize, "OK",
+                              ui::ButtonStyle::Blue, kPanelButtonFont))
         .onClick.addListener(screen, [self] {
             if (self) self->Close_NotEnoughCoinsScreen();
         });
@@ -386,7 +386,8 @@ HangarPanel buildHangar(engine::Runtime& rt, engine::SceneObject& canvas) {
 
     auto& bar = ui::fill(rt, "TopBar", root, 0, kScreenHeight - kTopBarHeight, 0, 0);
     ui::image(bar, "", c::kBar);
-    auto& back = ui::button(rt, "Back", bar, a::kTopLeft, kBackAt, kBackSize, "BACK", ui::ButtonStyle::Red, kBackFont);
+    auto& back = ui::backAction(
+        ui::button(rt, "Back", bar, a::kTopLeft, kBackAt, kBackSize, "BACK", ui::ButtonStyle::Red, kBackFont));
     engine::Ref<engine::SceneObject> panel = &root;
     back.onClick.addListener(root, [panel] {
         if (panel) panel->setActive(false);

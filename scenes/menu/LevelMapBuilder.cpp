@@ -181,7 +181,8 @@ void topBar(engine::Runtime& rt, engine::SceneObject& root, LevelSelectionHandle
     auto& bar = ui::fill(rt, "TopBar", root, 0, kScreenHeight - kTopBarHeight, 0, 0);
     ui::image(bar, "", c::kBar);
     engine::Ref<LevelSelectionHandler> handler = &map;
-    ui::button(rt, "Back", bar, a::kTopLeft, kBackAt, kBackSize, "BACK", ui::ButtonStyle::Red, kBackFont)
+    ui::backAction(
+        ui::button(rt, "Back", bar, a::kTopLeft, kBackAt, kBackSize, "BACK", ui::ButtonStyle::Red, kBackFont))
         .onClick.addListener(map, [handler] {
             if (handler) handler->OnClickBack();
         });

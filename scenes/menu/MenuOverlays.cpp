@@ -122,7 +122,8 @@ FreeCoinsPanelParts buildFreeCoinsPanel(engine::Runtime& rt, engine::SceneObject
     out.gemsCollect = &gems;
 
     engine::Ref<engine::SceneObject> panel = &root;
-    out.close = &ui::button(rt, "Close", box, a::kBottom, {0, 62}, kSmallButton, "LATER", ui::ButtonStyle::Red, 24);
+    out.close = &ui::backAction(
+        ui::button(rt, "Close", box, a::kBottom, {0, 62}, kSmallButton, "LATER", ui::ButtonStyle::Red, 24));
     out.close->onClick.addListener(root, [panel] {
         if (panel) panel->setActive(false);
     });
@@ -155,7 +156,8 @@ GemsOfferPanel buildGemsOfferPanel(engine::Runtime& rt, engine::SceneObject& can
     out.fiftyGemsButton = &fifty.object();
 
     engine::Ref<engine::SceneObject> panel = &root;
-    out.close = &ui::button(rt, "Close", box, a::kBottom, {0, 62}, kSmallButton, "NO THANKS", ui::ButtonStyle::Red, 22);
+    out.close = &ui::backAction(
+        ui::button(rt, "Close", box, a::kBottom, {0, 62}, kSmallButton, "NO THANKS", ui::ButtonStyle::Red, 22));
     if (actions.close) {
         out.close->onClick.addListener(root, std::move(actions.close));
     } else {

@@ -124,7 +124,7 @@ engine::SceneObject& upgradePanel(engine::Runtime& rt, engine::SceneObject& pare
             if (panel) panel->setActive(false);
             openHangarTab(shop, MainMenuManager::kDronesTab);
         });
-    ui::button(rt, "Close", box, a::kBottom, {0, 62}, {220, 62}, "LATER", ui::ButtonStyle::Blue, 24)
+    ui::backAction(ui::button(rt, "Close", box, a::kBottom, {0, 62}, {220, 62}, "LATER", ui::ButtonStyle::Blue, 24))
         .onClick.addListener(root, [panel] {
             if (panel) panel->setActive(false);
         });

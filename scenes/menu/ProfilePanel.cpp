@@ -118,7 +118,8 @@ ProfilePanel buildProfilePanel(engine::Runtime& rt, engine::SceneObject& canvas)
     }
 
     engine::Ref<engine::SceneObject> panel = &root;
-    out.close = &ui::button(rt, "Close", box, a::kBottom, {0, 58}, kCloseButton, "CLOSE", ui::ButtonStyle::Red, 26);
+    out.close = &ui::backAction(
+        ui::button(rt, "Close", box, a::kBottom, {0, 58}, kCloseButton, "CLOSE", ui::ButtonStyle::Red, 26));
     out.close->onClick.addListener(root, [panel] {
         if (panel) panel->setActive(false);
     });

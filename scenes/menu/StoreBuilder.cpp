@@ -141,8 +141,8 @@ engine::SceneObject& confirmation(engine::Runtime& rt, engine::SceneObject& pane
         .onClick.addListener(root, [target] {
             if (target) target->PurchasePower();
         });
-    ui::button(rt, "No", box, a::kBottom, {-kConfirmButtonX, kConfirmButtonsFromBottom}, kConfirmButtonSize, "NO",
-               ui::ButtonStyle::Red, 28)
+    ui::backAction(ui::button(rt, "No", box, a::kBottom, {-kConfirmButtonX, kConfirmButtonsFromBottom},
+                              kConfirmButtonSize, "NO", ui::ButtonStyle::Red, 28))
         .onClick.addListener(root, [target] {
             if (target) target->ClosePowerUpgradeScreen();
         });

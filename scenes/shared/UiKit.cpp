@@ -1,5 +1,6 @@
 #include "scenes/shared/UiKit.h"
 
+#include "platform/ui/BackAction.h"
 #include "scenes/shared/GameAssets.h"
 
 namespace nebula::ui {
@@ -83,6 +84,11 @@ engine::Button& button(engine::Runtime& rt, const std::string& name, engine::Sce
     auto& text = fill(rt, "Caption", o, 8, 4, 8, 8);
     label(text, caption, fontSize, colors::kText, engine::TextAlign::Center, true);
     return b;
+}
+
+engine::Button& backAction(engine::Button& button) {
+    if (!button.getComponent<engine::BackAction>()) button.object().addComponent<engine::BackAction>();
+    return button;
 }
 
 engine::TextField& textField(engine::Runtime& rt, const std::string& name, engine::SceneObject& parent,

@@ -68,6 +68,10 @@ engine::Button& button(engine::Runtime& rt, const std::string& name, engine::Sce
                        engine::Vec2 anchorAt, engine::Vec2 position, engine::Vec2 size, const std::string& caption,
                        ButtonStyle style = ButtonStyle::Blue, int fontSize = 24);
 
+// Makes the button its screen's way back: Escape, a phone's Back and a pad's B press it while
+// it is on the topmost screen. Every panel's close or back button carries one.
+engine::Button& backAction(engine::Button& button);
+
 // A one-line text entry in the kit's panel look: the text and a dimmer placeholder on
 // children "Text" and "Placeholder"; a limit in characters (0: none).
 engine::TextField& textField(engine::Runtime& rt, const std::string& name, engine::SceneObject& parent,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "tests/app/ParseOptions.h"
 
@@ -162,6 +163,28 @@ TEST(Options, TapTypeAndDumpShapes) {
     EXPECT_EQ(dump->path, "out/ui.json");
     for (const char* bad : {"ui.json", "ui.png@1", ".json@1", "ui.json@inf"})
         EXPECT_FALSE(nebula::parseDump(bad)) << bad;
+}
+
+// A key by the name the docs give it, pressed for one frame at its moment.
+TEST(Options, KeysAreNamedAndScheduled) {
+    const auto key = nebula::parseKey("down@2.5");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->key, engine::Key::Down);
+    EXPECT_DOUBLE_EQ(key->seconds, 2.5);
+    EXPECT_EQ(nebula::parseKey("1@0")->key, engine::Key::Digit1);
+    for (const char* bad : {"down", "Down@1", "@1", "jump@1", "enter@-1", "escape@later"})
+        EXPECT_FALSE(nebula::parseKey(bad)) << bad;
+
+    const Parsed p = parse({"--headless", "--key", "escape@2", "--key", "enter@1"});
+    ASSERT_FALSE(p.code) << p.err;
+    ASSERT_EQ(p.options.keys.size(), 2u);
+    EXPECT_EQ(p.options.keys[0].key, engine::Key::Escape);
+    EXPECT_EQ(p.options.keys[1].key, engine::Key::Enter);
+    EXPECT_EQ(nebula::FrameLoop::lastScheduledFrame(p.options), 120);
+
+    const Parsed bad = parse({"--key", "fire@1"});
+    ASSERT_TRUE(bad.code);
+    EXPECT_NE(bad.err.find("KEY@SECONDS"), std::string::npos) << bad.err;
 }
 
 }  // namespace

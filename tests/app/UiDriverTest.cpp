@@ -82,6 +82,32 @@ TEST_F(UiDriver, ATapDoesWhatAFingerDoesThroughAPause) {
     EXPECT_EQ(lastLine(r.out), "scene=2 name=\"Gameplay.\" time=5.5 taps=2 types=0");
 }
 
+// --key presses a key as the keyboard would: Escape pauses, the arrows walk the pause screen
+// with the ring drawn around the focus, Enter presses it.
+TEST_F(UiDriver, KeysPauseWalkThePauseScreenAndResume) {
+    const Result r =
+        run(level({"--key", "escape@2", "--key", "down@2.2", "--key", "down@2.4", "--dump-ui", "ring.json@2.6",
+                   "--screenshot", "ring.png@2.6", "--key", "enter@3", "--dump-ui", "resumed.json@3.5"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const Json paused = json("ring.json");
+    EXPECT_EQ(paused["timeScale"], 0.0);
+    const Json resume = element(paused, "PausePanel/Panel/Resume");
+    const Json top = element(paused, "Frame/Top");  // the ring's top edge
+    ASSERT_FALSE(resume.is_null());
+    ASSERT_FALSE(top.is_null()) << "no focus ring on the screen";
+    const double resumeTop = resume["rect"]["y"];
+    const double ringBottom = static_cast<double>(top["rect"]["y"]) + static_cast<double>(top["rect"]["height"]);
+    EXPECT_LE(ringBottom, resumeTop);
+    EXPECT_GE(ringBottom, resumeTop - 12);
+    EXPECT_LE(top["rect"]["x"], resume["rect"]["x"]);
+    EXPECT_FALSE(top["interactable"]);
+    EXPECT_TRUE(fs::exists(dir / "ring.png"));
+    const Json resumed = json("resumed.json");
+    EXPECT_EQ(resumed["timeScale"], 1.0);
+    EXPECT_TRUE(element(resumed, "Frame/Top").is_null()) << "nothing to focus in play: no ring";
+    EXPECT_EQ(lastLine(r.out), "scene=2 name=\"Gameplay.\" time=4.5 taps=0 types=0");
+}
+
 // --seconds caps the run even before what is scheduled: what never came is an error.
 TEST_F(UiDriver, WhatTheCapCutsOffIsNotDone) {
     const Result r = run(level({"--seconds", "4", "--tap", "HUD/PauseButton@30", "--dump-ui", "late.json@31"}));

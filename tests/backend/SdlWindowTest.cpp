@@ -199,6 +199,67 @@ TEST_F(SdlWindowTest, TexturesAreMadeAgainAfterAReset) {
     EXPECT_EQ(window->stats().drawCalls, 1);
 }
 
+// The game's keys as the keyboard gives them: held while down, WASD as the arrows, the number
+// row and keypad's 1 to 3; while a field takes text, letters and digits are typing.
+TEST_F(SdlWindowTest, GameKeysAreHeldWhileDownAndLettersAreTypingForAField) {
+    using engine::Key;
+    struct Row {
+        const char* sdlName;
+        Key key;
+    };
+    const Row rows[] = {
+        {"Up", Key::Up},           {"Down", Key::Down},    {"Left", Key::Left},
+        {"Right", Key::Right},     {"W", Key::Up},         {"S", Key::Down},
+        {"A", Key::Left},          {"D", Key::Right},      {"1", Key::Digit1},
+        {"2", Key::Digit2},        {"3", Key::Digit3},     {"Keypad 1", Key::Digit1},
+        {"Keypad 3", Key::Digit3}, {"Return", Key::Enter}, {"Escape", Key::Escape},
+        {"P", Key::Pause},         {"Pause", Key::Pause},  {"Space", Key::Space},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.sdlName);
+        window->simulateKey(r.sdlName, true);
+        frame();
+        EXPECT_TRUE(input.keyDown(r.key));
+        frame();
+        EXPECT_FALSE(input.keyDown(r.key));
+        EXPECT_TRUE(input.keyHeld(r.key));
+        window->simulateKey(r.sdlName, false);
+        frame();
+        EXPECT_FALSE(input.keyHeld(r.key));
+    }
+
+    // A key held before a field takes the keyboard is still let go.
+    window->simulateKey("W", true);
+    frame();
+    input.setTextInputActive(true);
+    frame();
+    window->simulateKey("W", false);
+    window->simulateKey("A", true);
+    window->simulateKey("2", true);
+    window->simulateKey("Up", true);
+    frame();
+    EXPECT_TRUE(input.keyDown(Key::Up));  // the arrow is no letter
+    EXPECT_FALSE(input.keyHeld(Key::Left));
+    EXPECT_FALSE(input.keyHeld(Key::Digit2));
+    window->simulateKey("A", false);
+    window->simulateKey("2", false);
+    window->simulateKey("Up", false);
+    input.setTextInputActive(false);
+    frame();
+    EXPECT_FALSE(input.keyHeld(Key::Up));
+
+    // Losing focus lets go of every held key: its release goes to another window.
+    window->simulateKey("Right", true);
+    frame();
+    window->simulate(SimulatedEvent::FocusLost);
+    frame();
+    EXPECT_FALSE(input.keyHeld(Key::Right));
+    window->simulateKey("Right", false);
+    window->simulateKey("Right", true);  // pressed again after coming back
+    frame();
+    EXPECT_TRUE(input.keyDown(Key::Right));
+}
+
 TEST_F(SdlWindowTest, LogicalScreenIsLetterboxedBetweenBlackBars) {
     engine::DrawList list;
     list.clearColor = engine::Color{0, 1, 0, 1};

@@ -169,6 +169,79 @@ TEST(InputKeys, TextAndKeysArriveInTheirOrderForOneFrame) {
     EXPECT_FALSE(in.keyDown(engine::Key::Backspace));
 }
 
+// Per frame: "D" pressed this frame (and so held), "H" held from before, "-" neither.
+std::string heldLine(const Input& in, engine::Key key) {
+    if (in.keyDown(key)) return "D";
+    return in.keyHeld(key) ? "H" : "-";
+}
+
+TEST(InputKeys, AHeldKeyStaysDownUntilReleasedAndATapShorterThanAFrameCountsOnce) {
+    Input in;
+    ScriptedInput script(in);
+    script.holdKey(1, engine::Key::Up).releaseKey(4, engine::Key::Up);
+    script.holdKey(6, engine::Key::Up).releaseKey(6, engine::Key::Up);  // down and up between two frames
+    std::vector<std::string> lines;
+    for (int f = 0; f < 8; ++f) {
+        script.feed();
+        lines.push_back(heldLine(in, engine::Key::Up));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"-", "D", "H", "H", "-", "-", "D", "-"}));
+}
+
+TEST(InputKeys, TwoSourcesHoldingOneKeyKeepItDownUntilBothLetGo) {
+    Input in;
+    in.holdKey(engine::Key::Left);  // the arrow
+    in.holdKey(engine::Key::Left);  // the d-pad
+    in.beginFrame();
+    in.releaseKey(engine::Key::Left);
+    in.beginFrame();
+    EXPECT_TRUE(in.keyHeld(engine::Key::Left));
+    in.releaseKey(engine::Key::Left);
+    in.beginFrame();
+    EXPECT_FALSE(in.keyHeld(engine::Key::Left));
+    in.releaseKey(engine::Key::Left);  // one release too many leaves no debt
+    in.holdKey(engine::Key::Left);
+    in.beginFrame();
+    EXPECT_TRUE(in.keyHeld(engine::Key::Left));
+
+    // Losing focus lets go of everything; the stick too.
+    in.setStick({0.5f, -0.25f});
+    in.beginFrame();
+    EXPECT_EQ(in.stick(), (Vec2{0.5f, -0.25f}));
+    in.releaseAll();
+    in.beginFrame();
+    EXPECT_FALSE(in.keyHeld(engine::Key::Left));
+    EXPECT_EQ(in.stick(), Vec2{});
+}
+
+TEST(InputKeys, AConsumedKeyIsGoneForTheRestOfTheFrameOnly) {
+    Input in;
+    in.holdKey(engine::Key::Enter);
+    in.typeText("x");
+    in.setStick({1, 0});
+    in.beginFrame();
+    in.consume(engine::Key::Enter);
+    in.consumeStick();
+    EXPECT_FALSE(in.keyDown(engine::Key::Enter));
+    EXPECT_FALSE(in.keyHeld(engine::Key::Enter));
+    ASSERT_EQ(in.typed().size(), 1u);  // the typed text stays, the Enter left it
+    EXPECT_EQ(in.typed()[0].text, "x");
+    EXPECT_EQ(in.stick(), Vec2{});
+    in.beginFrame();
+    EXPECT_TRUE(in.keyHeld(engine::Key::Enter));
+    EXPECT_EQ(in.stick(), (Vec2{1, 0}));
+}
+
+TEST(InputKeys, NamesRoundTrip) {
+    for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) {
+        const auto key = static_cast<engine::Key>(k);
+        EXPECT_EQ(engine::keyFromName(engine::keyName(key)), key) << engine::keyName(key);
+    }
+    EXPECT_FALSE(engine::keyFromName("Up"));
+    EXPECT_FALSE(engine::keyFromName(""));
+    EXPECT_FALSE(engine::keyFromName("none"));
+}
+
 TEST(ScriptedInputRun, FeedsBeforeEachStepOfTheRuntimesOwnInput) {
     engine::Runtime rt;
     Input& in = Input::of(rt);

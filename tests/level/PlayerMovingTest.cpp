@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "level/PlayerMoving.h"
 #include "platform/engine/Log.h"
@@ -167,6 +168,86 @@ TEST_F(PlayerMovingTest, InactiveControlNeitherReadsTouchesNorClamps) {
     runThrough(end);
     EXPECT_EQ(dronePos(), (Vec3{-20, 0, 2}));
     EXPECT_FALSE(mover->isDragging);
+}
+
+// --------------------------------------------------------------- keys and the stick
+
+TEST_F(PlayerMovingTest, HeldKeysSteerAtTheKeySpeedAndADiagonalIsNoFaster) {
+    using engine::Key;
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        Vec2 direction;
+    };
+    const float d = 0.70710678f;
+    const Case cases[] = {
+        {"right", {Key::Right}, {1, 0}},
+        {"left", {Key::Left}, {-1, 0}},
+        {"up", {Key::Up}, {0, 1}},
+        {"down", {Key::Down}, {0, -1}},
+        {"up and left", {Key::Up, Key::Left}, {-d, d}},
+        {"down and right", {Key::Down, Key::Right}, {d, -d}},
+        {"left and right cancel", {Key::Left, Key::Right}, {0, 0}},
+    };
+    constexpr int kFrames = 20;  // a third of a second: inside the borders
+    addDrone({0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mover->transform().setPosition({0, 0, 0});
+        for (Key k : c.keys) script.holdKey(script.frame(), k, kFrames);
+        script.run(rt, kFrames + 10);
+        const float reach = PlayerMoving::kKeySpeed * kFrames / 60.0f;
+        EXPECT_NEAR(dronePos().x, c.direction.x * reach, 1e-3f);
+        EXPECT_NEAR(dronePos().y, c.direction.y * reach, 1e-3f);
+    }
+}
+
+TEST_F(PlayerMovingTest, TheStickSteersByItsTiltAndNeverFasterThanTheKeys) {
+    addDrone({0, 0, 0});
+    script.stick(0, {0.5f, 0}).stick(30, {0, -1}).stick(45, {1, 1}).stick(60, {0, 0});
+    runThrough(29);
+    EXPECT_NEAR(dronePos().x, 0.5f * PlayerMoving::kKeySpeed * 0.5f, 1e-3f);
+    runThrough(44);
+    EXPECT_NEAR(dronePos().y, -PlayerMoving::kKeySpeed * 0.25f, 1e-3f);
+    const Vec3 before = dronePos();
+    runThrough(59);
+    // Pushed into a corner: full speed, not 1.41 times it.
+    const float moved = (dronePos() - before).xy().length();
+    EXPECT_NEAR(moved, PlayerMoving::kKeySpeed * 0.25f, 1e-3f);
+    const Vec3 still = dronePos();
+    runThrough(70);
+    EXPECT_EQ(dronePos(), still);  // centred again
+}
+
+TEST_F(PlayerMovingTest, KeysStopAtTheBordersAndAddToAFingersDrag) {
+    addDrone({0, 0, 0});
+    script.holdKey(0, engine::Key::Right, 120);  // would go 16 units
+    runThrough(130);
+    EXPECT_FLOAT_EQ(dronePos().x, kMaxX);
+
+    // A finger drags 2 units left over 10 frames while up is held for the same frames.
+    const long long start = script.frame();
+    long long end = 0;
+    script.drag(start, 0, screenOf({1, 0, 0}), screenOf({-1, 0, 0}), 10, &end);
+    script.holdKey(start + 1, engine::Key::Up, 10);
+    runThrough(end + 2);
+    EXPECT_NEAR(dronePos().x, kMaxX - 2, 1e-3f);
+    EXPECT_NEAR(dronePos().y, PlayerMoving::kKeySpeed * 10 / 60.0f, 1e-3f);
+}
+
+TEST_F(PlayerMovingTest, KeysMoveNothingWhileTheLevelIsPausedOrTheControlIsOff) {
+    addDrone({0, 0, 0});
+    rt.setTimeScale(0);
+    script.holdKey(0, engine::Key::Left, 20).stick(0, {0, 1});
+    runThrough(10);
+    EXPECT_EQ(dronePos(), (Vec3{0, 0, 0}));
+    rt.setTimeScale(1);
+    mover->controlIsActive = false;
+    runThrough(19);
+    EXPECT_EQ(dronePos(), (Vec3{0, 0, 0}));
+    mover->controlIsActive = true;
+    runThrough(20);
+    EXPECT_NEAR(dronePos().y, PlayerMoving::kKeySpeed / 60.0f, 1e-4f);  // the stick is still pushed
 }
 
 TEST(PlayerMovingNoCamera, DroneStaysAndTheGapIsLogged) {

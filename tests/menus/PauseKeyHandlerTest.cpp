@@ -43,6 +43,18 @@ TEST_F(PauseKeyHandlerTest, EscapeAndBackToggleThePauseScreen) {
     }
 }
 
+// P, the Pause key and a pad's Start arrive as Key::Pause and toggle as Escape does.
+TEST_F(PauseKeyHandlerTest, ThePauseKeyTogglesToo) {
+    kit.begin();
+    kit.pressKey(engine::Key::Pause);
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(panelShown());
+    kit.pressKey(engine::Key::Pause);
+    EXPECT_FALSE(paused());
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(kit.rt.timeScale(), 1.0f);
+}
+
 TEST_F(PauseKeyHandlerTest, EscapeDoesNothingOverTheResultOrTheReviveScreen) {
     kit.levelNo = 1;
     kit.start();

@@ -13,6 +13,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/services/WallClock.h"
 #include "scenes/shared/GameAssets.h"
 
 namespace scenetest {
@@ -28,6 +29,18 @@ protected:
         nebula::GameAssets::of(rt);
     }
     ~SceneTest() override { nebula::PlayerPreference::ResetForTests(); }
+
+    // A player who has accepted the consent, seen the story, done the tutorial and claimed
+    // today's daily reward an hour ago (the wall clock fixed, as --now fixes it), so the menu
+    // opens on its home screen.
+    void setReturningPlayer() {
+        setTutorialDone(true);
+        rt.prefs().setInt(nebula::keys::kFirstTime.name, 1);
+        rt.prefs().setInt(nebula::keys::kIsFirstTimeConscent.name, 1);
+        rt.prefs().setInt(nebula::keys::kLastReward.name, 1);
+        rt.prefs().setString(nebula::keys::kLastRewardTime.name, "2027-01-05T09:00:00.0000000+00:00");
+        engine::WallClock::of(rt).startAt(*engine::WallTime::parse("2027-01-05T10:00:00.0000000+00:00"));
+    }
 
     void setTutorialDone(bool done) { rt.prefs().setInt(nebula::keys::kTutorialLevel.name, done ? 1 : 0); }
     void setLevel(int levelNo) { rt.prefs().setInt(nebula::keys::kLevelNo.name, levelNo); }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/backend/sdl/DrawListExecutor.h"
+#include "platform/backend/sdl/SdlGamepads.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -49,6 +50,65 @@ bool glRasterisesInSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
+// The game's key for a keyboard key; Key::Count for none. While a field takes text, letters,
+// digits and space are typing, not game keys.
+Key gameKey(SDL_Keycode sym, bool typing) {
+    switch (sym) {
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_PAUSE:
+            return Key::Pause;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_KP_1:
+            return Key::Digit1;
+        case SDLK_KP_2:
+            return Key::Digit2;
+        case SDLK_KP_3:
+            return Key::Digit3;
+        default:
+            break;
+    }
+    if (typing) return Key::Count;
+    switch (sym) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_p:
+            return Key::Pause;
+        case SDLK_w:
+            return Key::Up;
+        case SDLK_s:
+            return Key::Down;
+        case SDLK_a:
+            return Key::Left;
+        case SDLK_d:
+            return Key::Right;
+        case SDLK_1:
+            return Key::Digit1;
+        case SDLK_2:
+            return Key::Digit2;
+        case SDLK_3:
+            return Key::Digit3;
+        default:
+            return Key::Count;
+    }
+}
+
 }  // namespace
 
 struct SdlWindow::Impl {
@@ -66,8 +126,12 @@ struct SdlWindow::Impl {
     SDL_threadID thread = 0;  // the one that opened the window and runs the game
     bool watching = false;
 
+    std::map<SDL_Keycode, Key> heldKeys;  // keyboard keys down now, and the game key each holds
+    std::unique_ptr<SdlGamepads> pads;
+
     ~Impl() {
         if (watching) SDL_DelEventWatch(&Impl::watch, this);
+        pads.reset();
         executor.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -81,6 +145,16 @@ struct SdlWindow::Impl {
         if (e->type == SDL_APP_WILLENTERBACKGROUND && m->backgroundHandler && SDL_ThreadID() == m->thread)
             m->backgroundHandler();
         return 1;
+    }
+
+    // Focus or the app went elsewhere: the releases of what is held now go there too.
+    void letGo(Input& input) {
+        input.cancelAll();
+        input.releaseAll();
+        fingers.clear();
+        heldKeys.clear();
+        mouseHeld = false;
+        if (pads) pads->forgetHeld();
     }
 
     int fingerId(SDL_FingerID id, bool allocate) {
@@ -197,6 +271,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     impl->executor =
         std::make_unique<DrawListExecutor>(impl->renderer, settings.logicalWidth, settings.logicalHeight, settings.fonts);
     impl->updateTextScale();
+    impl->pads = std::make_unique<SdlGamepads>();
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }
 
@@ -205,15 +280,14 @@ std::vector<WindowEvent> SdlWindow::pollEvents(Input& input) {
     std::vector<WindowEvent> out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (m.pads && m.pads->handle(e, input)) continue;
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
                 out.push_back(WindowEvent::Quit);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                input.cancelAll();
-                m.fingers.clear();
-                m.mouseHeld = false;
+                m.letGo(input);
                 out.push_back(WindowEvent::EnterBackground);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
@@ -226,9 +300,7 @@ std::vector<WindowEvent> SdlWindow::pollEvents(Input& input) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    input.cancelAll();
-                    m.fingers.clear();
-                    m.mouseHeld = false;
+                    m.letGo(input);
                     out.push_back(WindowEvent::FocusLost);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     out.push_back(WindowEvent::FocusGained);
@@ -236,27 +308,21 @@ std::vector<WindowEvent> SdlWindow::pollEvents(Input& input) {
                     m.updateTextScale();
                 }
                 break;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                switch (e.key.keysym.sym) {
-                    case SDLK_ESCAPE: input.pressKey(Key::Escape); break;
-                    case SDLK_AC_BACK: input.pressKey(Key::Back); break;
-                    // While a field takes text, letters and space are typing, not game keys.
-                    case SDLK_SPACE:
-                        if (!m.textInput) input.pressKey(Key::Space);
-                        break;
-                    case SDLK_RETURN:
-                    case SDLK_KP_ENTER: input.pressKey(Key::Enter); break;
-                    case SDLK_BACKSPACE: input.pressKey(Key::Backspace); break;
-                    case SDLK_PAUSE: input.pressKey(Key::Pause); break;
-                    case SDLK_p:
-                        if (!m.textInput) input.pressKey(Key::Pause);
-                        break;
-                    case SDLK_F11:
-                        input.pressKey(Key::F11);
-                        setFullscreen(!m.fullscreen);
-                        break;
-                    default: break;
+            case SDL_KEYDOWN: {
+                // The system's own repeats are not presses: the UI repeats held arrows itself.
+                if (e.key.repeat || m.heldKeys.count(e.key.keysym.sym)) break;
+                const Key key = gameKey(e.key.keysym.sym, m.textInput);
+                if (key == Key::Count) break;
+                m.heldKeys[e.key.keysym.sym] = key;
+                input.holdKey(key);
+                if (key == Key::F11) setFullscreen(!m.fullscreen);
+                break;
+            }
+            case SDL_KEYUP:
+                // Released whatever typing did since: a key held before a field took the keyboard.
+                if (auto it = m.heldKeys.find(e.key.keysym.sym); it != m.heldKeys.end()) {
+                    input.releaseKey(it->second);
+                    m.heldKeys.erase(it);
                 }
                 break;
             case SDL_TEXTINPUT:
@@ -431,6 +497,27 @@ void SdlWindow::simulate(SimulatedEvent event, float x, float y, long long finge
         case SimulatedEvent::Quit: e.type = SDL_QUIT; break;
     }
     SDL_PushEvent(&e);
+    if (e.type == SDL_KEYDOWN) {
+        // A key event is a whole press: down, then up.
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+}
+
+void SdlWindow::simulateKey(const std::string& sdlName, bool down) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(impl_->window);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDL_GetKeyFromName(sdlName.c_str());
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    SDL_PushEvent(&e);
+}
+
+const SdlGamepads* SdlWindow::gamepads() const {
+    return impl_->pads && impl_->pads->ready() ? impl_->pads.get() : nullptr;
 }
 
 void SdlWindow::simulateText(const std::string& utf8) {

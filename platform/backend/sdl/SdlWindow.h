@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: a resizable portrait window with a fixed logical screen letterboxed
 // into it, vsync, the GPU renderer (software when there is none), touches from fingers and
-// the left mouse button, the back key, and text from the keyboard while a field asks for it.
+// the left mouse button, the game's keys (held as long as they are down), game controllers
+// (SdlGamepads, plugged in at any time), and text from the keyboard while a field asks for it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "platform/render/Texture.h"
 
 namespace engine {
+
+class SdlGamepads;
 
 // How the window opens.
 struct WindowSettings {
@@ -90,6 +93,10 @@ public:
     const DrawStats& stats() const;
 
     void simulate(SimulatedEvent event, float x = 0, float y = 0, long long finger = 1);
+    // A key going down or up, by SDL's name for it ("Up", "W", "Keypad 1", "Return").
+    void simulateKey(const std::string& sdlName, bool down);
+    // The controllers the window reads (nothing when SDL's controller support did not start).
+    const SdlGamepads* gamepads() const;
     // A text event as the keyboard sends it (SDL cuts it to 31 bytes).
     void simulateText(const std::string& utf8);
 
