@@ -38,6 +38,10 @@ struct AppHooks {
     std::function<void(engine::Runtime&)> beforeStep;
     // Whether the bot's run is over (with --autoplay); the run then ends by FrameLoop::runEnds.
     std::function<bool(engine::Runtime&)> autoplayOver;
+    // After each fixed step (the replay recorder's hashes).
+    std::function<void(engine::Runtime&)> afterStep;
+    // A replay plays: the window's own touches and keys are dropped (its close still works).
+    bool replaying = false;
 };
 
 // What a run did, for the line a headless run without the bot prints.

@@ -62,6 +62,8 @@ struct Options {
     std::optional<engine::WallTime> now;  // --now: where the wall clock starts
     AdsSetting ads = AdsSetting::Ready;
     CallerIdSetting callerId = CallerIdSetting::Absent;
+    std::string record;  // --record: the replay file written at the end (empty: none)
+    std::string replay;  // --replay: the replay file to play back (empty: none)
 };
 
 // Exit statuses of the program.
@@ -71,6 +73,7 @@ inline constexpr int kOutputFailed = 1;  // a screenshot or a UI dump was not sa
 inline constexpr int kUsage = 2;         // a bad command line
 inline constexpr int kTapFailed = 3;     // a --tap or --type found no element a finger could use
 inline constexpr int kProgressLost = 4;  // progress could not be written to the data folder
+inline constexpr int kReplayDiverged = 5;  // a replay played differently from its recording
 }  // namespace exitcode
 
 // Parses argv. Returns an exit code when the program should stop now (help or version: 0;
