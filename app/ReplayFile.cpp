@@ -360,6 +360,7 @@ bool readInputEvent(Reader& r, const Json& j, const std::string& what, InputEven
     if (!r.choice(j, "e", what, kKinds, kind)) return false;
     e = InputEvent{};
     e.kind = static_cast<InputEvent::Kind>(kind);
+    e.fingerId = -1;  // as the input hears a cancel, a key or text
     switch (e.kind) {
         case InputEvent::Kind::Down:
         case InputEvent::Kind::Move:
@@ -369,7 +370,6 @@ bool readInputEvent(Reader& r, const Json& j, const std::string& what, InputEven
                    r.single(j, "x", what, -ReplayFile::kMaxCoordinate, ReplayFile::kMaxCoordinate, e.position.x) &&
                    r.single(j, "y", what, -ReplayFile::kMaxCoordinate, ReplayFile::kMaxCoordinate, e.position.y);
         case InputEvent::Kind::Cancel:
-            e.fingerId = -1;
             return true;
         case InputEvent::Kind::Key: {
             int key = 0;

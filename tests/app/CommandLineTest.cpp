@@ -109,6 +109,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"typeNoText", {"--type", "NameField@1"}, "--type: expected TARGET=TEXT@SECONDS, got 'NameField@1'"},
         BadLine{"typeEmptyText", {"--type", "NameField=@1"}, "--type: expected TARGET=TEXT@SECONDS"},
         BadLine{"typeNoTarget", {"--type", "=Ada@1"}, "--type: expected TARGET=TEXT@SECONDS"},
+        BadLine{"recordFolderMissing",
+                {"--record", "/no-such-folder-for-nebula/run.jsonl"},
+                "--record: cannot save /no-such-folder-for-nebula/run.jsonl: the folder /no-such-folder-for-nebula "
+                "does not exist"},
+        BadLine{"recordIntoAFolder", {"--record", "/tmp"}, "--record: '/tmp' is a folder, not a file"},
+        BadLine{"recordEmpty", {"--record", ""}, "--record: expected a file name, got an empty name"},
+        BadLine{"recordACampaign",
+                {"--headless", "--autoplay", "--level", "1", "--campaign", "2", "--record", "r.jsonl"},
+                "excludes"},
+        BadLine{"replayEmpty", {"--replay", ""}, "--replay: expected a replay file, got an empty name"},
+        // A replay brings its own level, seed, data, services and input.
+        BadLine{"replayWithLevel", {"--replay", "r.jsonl", "--level", "2"}, "--level excludes --replay"},
+        BadLine{"replayWithSeed", {"--replay", "r.jsonl", "--seed", "2"}, "--seed excludes --replay"},
+        BadLine{"replayWithBot", {"--replay", "r.jsonl", "--autoplay"}, "--autoplay excludes --replay"},
+        BadLine{"replayWithDataDir", {"--replay", "r.jsonl", "--data-dir", "/tmp"}, "--data-dir excludes --replay"},
+        BadLine{"replayWithTap", {"--replay", "r.jsonl", "--tap", "Home@1"}, "--tap excludes --replay"},
+        BadLine{"replayWhileRecording", {"--replay", "r.jsonl", "--record", "s.jsonl"}, "excludes"},
         // Never a place for a folder: a file, or a path below one.
         BadLine{"dataDirIsAFile", {"--data-dir", "/dev/null"}, "--data-dir: '/dev/null' is a file, not a folder"},
         BadLine{"dataDirBelowAFile",
