@@ -52,7 +52,15 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 void ReplayRecorder::levelLoading(int index) {
-    if (index != scenes::kGameplay) return;
+    if (index != scenes::kGameplay) {
+        // Away from the level its result screen is gone, and with it the run it could save.
+        last_.reset();
+        if (!settings_.keepAll) {
+            events_.clear();
+            hashes_.clear();
+        }
+        return;
+    }
     last_ = Start{RunStart::capture(runtime_, settings_.setup), runtime_.time().frameCount};
     if (!first_) first_ = last_;
     if (!settings_.keepAll) {
@@ -71,7 +79,7 @@ void ReplayRecorder::levelBuilt(int index) {
 }
 
 void ReplayRecorder::add(ReplayEvent::Kind kind, long long at, const engine::InputEvent* input) {
-    if (!first_ || !problem_.empty()) return;
+    if (!(settings_.keepAll ? first_ : last_) || !problem_.empty()) return;
     if (events_.size() >= ReplayFile::kMaxEvents) {
         problem_ =
             "the run has more than " + std::to_string(ReplayFile::kMaxEvents) + " events, more than a replay holds";
@@ -134,7 +142,7 @@ Replay ReplayRecorder::build(const Start& from, const std::string& summary) {
 }
 
 std::optional<Replay> ReplayRecorder::wholeRecording(const std::optional<std::string>& summary) {
-    if (!first_ || !problem_.empty()) return std::nullopt;
+    if (!settings_.keepAll || !first_ || !problem_.empty()) return std::nullopt;
     return build(*first_, summary ? *summary : this->summary());
 }
 

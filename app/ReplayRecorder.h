@@ -26,8 +26,8 @@ class ReplayRecorder {
 public:
     struct Settings {
         RunStart::Setup setup;
-        // Keep everything from the first level start (--record); otherwise only the run being
-        // played is kept.
+        // Keep everything from the first level start (--record); otherwise only the level run
+        // being played is kept, and nothing once another scene loads.
         bool keepAll = false;
         bool autoplay = false;  // the bot plays; written in the header
         // The summary line's safety cap, as the run that prints it has it.
@@ -50,12 +50,11 @@ public:
     // The window lost focus (the game pauses right after).
     void focusLost();
 
-    // Whether a level has started since recording began.
-    bool recording() const { return first_.has_value(); }
-    // Everything from the first level start to now; `summary` overrides the watcher's line
-    // (the bot's own run, whose cap counts from the program's start).
+    // Everything from the first level start to now (keepAll only); `summary` overrides the
+    // watcher's line (the bot's own run, whose cap counts from the program's start).
     std::optional<Replay> wholeRecording(const std::optional<std::string>& summary = std::nullopt);
-    // The run being played, from its level's start to now.
+    // The level run being played, from its level's start to now; nothing once another scene
+    // has loaded.
     std::optional<Replay> lastRun();
     // The summary line of the run being watched.
     std::string summary() const;

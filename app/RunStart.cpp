@@ -54,6 +54,11 @@ const DronesData* handedOver(const GameManager& gm) {
 
 bool RunStart::leftOut(const std::string& key) { return key == keys::kPlayerName.name; }
 
+const engine::PreferenceStore::KeyTypes& RunStart::knownKeys() {
+    static const engine::PreferenceStore::KeyTypes table = PlayerPreference::keyTypes();
+    return table;
+}
+
 RunStart RunStart::capture(engine::Runtime& runtime, const Setup& setup) {
     RunStart s;
     s.setup = setup;
@@ -72,7 +77,7 @@ RunStart RunStart::capture(engine::Runtime& runtime, const Setup& setup) {
         }
     }
     const engine::PreferenceStore& store = runtime.prefs();
-    for (const auto& [key, type] : PlayerPreference::keyTypes()) {
+    for (const auto& [key, type] : knownKeys()) {
         (void)type;
         if (leftOut(key)) continue;
         const auto it = store.values().find(key);

@@ -69,6 +69,8 @@ struct RunStart {
 
     // Keys the snapshot leaves out of the store.
     static bool leftOut(const std::string& key);
+    // The key table (PlayerPreference::keyTypes), made once.
+    static const engine::PreferenceStore::KeyTypes& knownKeys();
 
     // The state now, as the level about to be built will read it.
     static RunStart capture(engine::Runtime& runtime, const Setup& setup);

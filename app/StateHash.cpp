@@ -18,23 +18,28 @@ namespace nebula {
 
 namespace {
 
-// FNV-1a over the bytes fed, in order.
+// Mixes 64-bit words in order (multiply, rotate, multiply): fast, and any change to a word
+// or to their order spreads over the whole value.
 class Digest {
 public:
-    void bytes(const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            value_ ^= p[i];
-            value_ *= 0x100000001b3ull;
-        }
+    void u64(std::uint64_t v) {
+        value_ ^= v * 0x9e3779b97f4a7c15ull;
+        value_ = std::rotl(value_, 31) * 0xbf58476d1ce4e5b9ull;
     }
-    void u64(std::uint64_t v) { bytes(&v, sizeof v); }
-    void i32(std::int32_t v) { bytes(&v, sizeof v); }
+    void i32(std::int32_t v) { u64(static_cast<std::uint32_t>(v)); }
     void f32(float v) { u64(std::bit_cast<std::uint32_t>(v)); }
     void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
     void text(const std::string& s) {
         u64(s.size());
-        bytes(s.data(), s.size());
+        std::size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, s.data() + i, 8);
+            u64(w);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, s.data() + i, s.size() - i);
+        u64(tail);
     }
     template <class Row>
     void row(const Row& r) {
@@ -49,7 +54,7 @@ public:
     std::uint64_t value() const { return value_; }
 
 private:
-    std::uint64_t value_ = 0xcbf29ce484222325ull;
+    std::uint64_t value_ = 0x6a09e667f3bcc908ull;
 };
 
 }  // namespace
@@ -66,15 +71,21 @@ std::uint64_t StateHash::of(engine::Runtime& runtime) {
     d.u64(random.s1);
     d.i32(runtime.activeSceneIndex());
 
+    // Each object's own place under its parent (the child counts tell a move to another parent).
     for (const auto& o : runtime.objects()) {
         if (!o->alive() || o->persistent()) continue;
+        const engine::Transform& tr = o->transform();
         d.text(o->name);
-        d.u64(o->activeSelf() ? 1 : 0);
-        const engine::Vec3 at = o->transform().position();
+        d.u64((o->activeSelf() ? 1u : 0u) | (tr.parent() ? 2u : 0u) |
+              (static_cast<std::uint64_t>(tr.childCount()) << 2));
+        const engine::Vec3 at = tr.localPosition();
         d.f32(at.x);
         d.f32(at.y);
         d.f32(at.z);
-        d.f32(o->transform().rotation());
+        d.f32(tr.localRotation());
+        const engine::Vec3 scale = tr.localScale();
+        d.f32(scale.x);
+        d.f32(scale.y);
     }
 
     if (const GameManager* gm = GameManager::instance.get()) {
@@ -94,12 +105,15 @@ std::uint64_t StateHash::of(engine::Runtime& runtime) {
     if (const PlayerShooting* guns = PlayerShooting::instance.get()) d.i32(guns->weaponPower);
 
     // The saved progress, as a replay restores it: the known keys, the player's name left out.
-    const engine::PreferenceStore& store = runtime.prefs();
-    for (const auto& [key, type] : PlayerPreference::keyTypes()) {
-        (void)type;
-        if (RunStart::leftOut(key)) continue;
-        const auto it = store.values().find(key);
-        if (it == store.values().end()) continue;
+    // Both maps are sorted by key: one walk through the two.
+    const auto& values = runtime.prefs().values();
+    const auto& known = RunStart::knownKeys();
+    auto k = known.begin();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const std::string& key = it->first;
+        while (k != known.end() && k->first < key) ++k;
+        if (k == known.end()) break;
+        if (k->first != key || RunStart::leftOut(key)) continue;
         d.text(key);
         std::visit(
             [&d](const auto& v) {

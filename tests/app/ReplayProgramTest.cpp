@@ -108,6 +108,13 @@ TEST_F(ReplayProgram, ALevelFiveRunOfTheBotReplaysToItsSummaryLineAndHash) {
     EXPECT_EQ(out[1], "replay=matched hash=" + end.hash + " frames=" + std::to_string(end.frames));
     EXPECT_EQ(played.err.find("another build"), std::string::npos);
     EXPECT_EQ(played.err.find("may play differently"), std::string::npos) << "the same build says nothing";
+
+    // Cut short, it checks what it played and says it stopped.
+    const Result cut = run({"--headless", "--replay", file.string(), "--seconds", "10"}, "cut");
+    EXPECT_EQ(cut.status, 0) << cut.err;
+    ASSERT_EQ(linesOf(cut.out).size(), 2u) << cut.out;
+    EXPECT_TRUE(std::regex_match(linesOf(cut.out)[1], std::regex(R"(replay=stopped hash=[0-9a-f]{16} frames=600)")))
+        << cut.out;
 }
 
 // An edit to the recorded input changes the run from a known frame on; the replay names the

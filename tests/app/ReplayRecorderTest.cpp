@@ -242,4 +242,38 @@ TEST_F(RecordedSession, PlaysBackToTheBitAndEachRecordedEventCounts) {
     }
 }
 
+// Away from the level, the run it could have saved is dropped (and its memory with it); a
+// recording for --record keeps everything from its first level on.
+TEST(ReplayRecorder, KeepsTheLevelRunOnlyWhileItsSceneIsUp) {
+    for (const bool keepAll : {false, true}) {
+        SCOPED_TRACE(keepAll);
+        engine::Runtime rt(3);
+        engine::Input::of(rt);
+        nebula::GameAssets::of(rt);
+        nebula::registerGameScenes(rt);
+        nebula::ReplayRecorder::Settings settings;
+        settings.keepAll = keepAll;
+        nebula::ReplayRecorder recorder(rt, settings);
+        EXPECT_FALSE(recorder.lastRun());
+        ASSERT_TRUE(nebula::startLevelDirectly(rt, 0));
+        for (int i = 0; i < 120; ++i) {
+            engine::Input::of(rt).fingerDown(7, {100, 100 + static_cast<float>(i)});
+            recorder.beforeStep();
+            engine::Input::of(rt).beginFrame();
+            rt.step();
+            recorder.afterStep();
+        }
+        const auto run = recorder.lastRun();
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->frames, 120);
+        EXPECT_EQ(run->events.size(), 120u);
+        EXPECT_EQ(run->hashes.size(), 3u);  // at 0, 60 and 120 frames
+        rt.loadScene(1);
+        EXPECT_EQ(static_cast<bool>(recorder.lastRun()), false);
+        EXPECT_EQ(static_cast<bool>(recorder.wholeRecording()), keepAll);
+        rt.clear();
+        nebula::PlayerPreference::ResetForTests();
+    }
+}
+
 }  // namespace
