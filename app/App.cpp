@@ -204,7 +204,8 @@ int playGame(const Options& options, std::ostream& out) {
         run.reset();
     };
     RunReport report;
-    const int code = std::max(runApp(options, hooks, &report), recordFailed ? exitcode::kOutputFailed : exitcode::kOk);
+    int code = runApp(options, hooks, &report);
+    if (recordFailed) code = std::max(code, exitcode::kOutputFailed);
     if (options.autoplay) {
         out << summaryLine(summary) << std::endl;
     } else if (report.headless) {

@@ -280,6 +280,15 @@ TEST_F(ReplayProgram, BadFilesAreRefusedWithStatusTwoAndNoRun) {
     EXPECT_NE(both.err.find("--level excludes --replay"), std::string::npos) << both.err;
 }
 
+// --record with no level played (the splash and the menu only) has nothing to write: status 1.
+TEST_F(ReplayProgram, ARecordingWithNoLevelIsNotWritten) {
+    const fs::path file = dir / "none.jsonl";
+    const Result r = run({"--headless", "--frames", "30", "--data-dir", savedData("d"), "--record", file.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lines(r.err, "Replay " + file.string() + " not written: no level was played"), 1) << r.err;
+    EXPECT_FALSE(fs::exists(file));
+}
+
 // The result screen's small button saves the run just played into the data folder's
 // replays/, and that file plays back to the same summary line.
 TEST_F(ReplayProgram, TheResultScreenSavesTheRunAndItReplays) {
