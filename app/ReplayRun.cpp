@@ -117,8 +117,7 @@ int runReplay(const Options& options, std::ostream& out) {
         ws.autoplay = false;
         ws.power = replay->start.setup.power;
         // The bot's cap counts from the program's start: only a run recorded from there has it.
-        ws.capSeconds =
-            replay->autoplay && replay->start.clock.frameCount == 0 ? FrameLoop::kAutoplayCapSeconds : 1e12;
+        ws.capSeconds = replay->autoplay && replay->start.clock.frameCount == 0 ? FrameLoop::kAutoplayCapSeconds : 1e12;
         run = std::make_unique<AutoplayRun>(runtime, ws);
         player = std::make_unique<ReplayPlayer>(runtime, *replay);
         if (!player->start()) {
