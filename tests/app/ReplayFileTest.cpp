@@ -302,6 +302,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"endWithoutHash", "\"hash\":\"0000000000abcdef\",", "", "the end has no \"hash\""}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
+// Damage of any kind (bytes changed, lines cut short, doubled or dropped, deep nesting) gives
+// a replay or a reason, never a crash.
+TEST(ReplayFile, DamagedFilesNeverCrashTheReader) {
+    const std::string good = ReplayFile::text(sample());
+    std::uint64_t seed = 12345;
+    const auto next = [&seed](std::uint64_t n) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>((seed >> 33) % n);
+    };
+    int refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string t = good;
+        switch (i % 4) {
+            case 0:
+                for (int k = 0; k < 3; ++k) t[next(t.size())] = static_cast<char>(next(256));
+                break;
+            case 1: t.resize(next(t.size())); break;
+            case 2: {
+                const std::size_t at = next(t.size());
+                t.insert(at, t.substr(at, next(200)));
+                break;
+            }
+            case 3: t.erase(next(t.size()), next(300)); break;
+        }
+        std::string error;
+        if (!ReplayFile::parse(t, &error)) {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    EXPECT_GT(refused, 1500);
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    std::string error;
+    EXPECT_FALSE(ReplayFile::parse(good.substr(0, good.find('\n') + 1) + deep + "\n", &error));
+    EXPECT_NE(error.find("line 2: "), std::string::npos) << error;
+}
+
 // A key another build's table has is nothing this build's level reads: it is skipped, not refused.
 TEST(ReplayFile, StoredKeysOfAnotherBuildAreSkipped) {
     std::string text = ReplayFile::text(sample());
