@@ -191,7 +191,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     app.set_version_flag("--version", std::string("nebula ") + gameVersion() + " (build " + buildId() + ")");
     app.footer(
         "Exit status: 0 done; 1 a screenshot or UI dump not saved; 2 a bad command line; 3 a --tap or --type not "
-        "done; 4 progress not saved.");
+        "done; 4 progress not saved; 5 a replay played differently from its recording.");
     auto* headlessOpt = app.add_flag("--headless", options.headless, "Run without a window (no display needed)");
     long long frames = 0;
     double seconds = 0;
@@ -272,8 +272,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                    "print its summary line and final state hash")
         ->type_name("FILE")
         ->check(nonEmpty("a replay file"))
-        ->excludes(levelOpt, autoplayOpt, seedOpt, dataDirOpt, campaignOpt, powerOpt, recordOpt, tapsOpt, typesOpt,
-                   adsOpt, callerIdOpt, nowOpt, showcaseOpt);
+        ->excludes(levelOpt, autoplayOpt, seedOpt, dataDirOpt, campaignOpt, recordOpt, tapsOpt, typesOpt, adsOpt,
+                   callerIdOpt, nowOpt, showcaseOpt);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -297,6 +297,11 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         return exitcode::kUsage;
     }
     if (*powerOpt) options.power = power;
+    // Hidden options stay out of CLI11's lists of exclusions (they would show blank there).
+    if (*powerOpt && !options.replay.empty()) {
+        err << "nebula: --power excludes --replay (a replay brings its own)\nRun 'nebula --help' for the options.\n";
+        return exitcode::kUsage;
+    }
     if (*nowOpt && !(options.now = engine::WallTime::parse(now))) {
         err << "nebula: --now: expected a local date and time such as 2027-01-05T10:00:00 (seconds may carry up to "
                "seven decimals, then Z or +hh:mm may follow), got '"

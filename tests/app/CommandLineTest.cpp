@@ -125,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"replayWithBot", {"--replay", "r.jsonl", "--autoplay"}, "--autoplay excludes --replay"},
         BadLine{"replayWithDataDir", {"--replay", "r.jsonl", "--data-dir", "/tmp"}, "--data-dir excludes --replay"},
         BadLine{"replayWithTap", {"--replay", "r.jsonl", "--tap", "Home@1"}, "--tap excludes --replay"},
+        BadLine{"replayWithPower", {"--replay", "r.jsonl", "--power", "9"}, "--power excludes --replay"},
         BadLine{"replayWhileRecording", {"--replay", "r.jsonl", "--record", "s.jsonl"}, "excludes"},
         // Never a place for a folder: a file, or a path below one.
         BadLine{"dataDirIsAFile", {"--data-dir", "/dev/null"}, "--data-dir: '/dev/null' is a file, not a folder"},
