@@ -1,11 +1,13 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -13,6 +15,9 @@
 #include "app/DataFolder.h"
 #include "app/FrameLoop.h"
 #include "app/PlatformServices.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayRun.h"
 #include "app/WindowLoop.h"
 #include "core/PlayerPreference.h"
 #include "menus/PauseKeyHandler.h"
@@ -138,16 +143,41 @@ int runApp(const Options& options) {
 
 namespace {
 
+// --record's file: everything from the first level start. False (logged) when none was written.
+bool writeRecording(ReplayRecorder& recorder, const std::string& path, const std::optional<std::string>& summary) {
+    const std::optional<Replay> replay = recorder.wholeRecording(summary);
+    if (!replay) {
+        engine::logError("Replay " + path + " not written: " +
+                         (recorder.problem().empty() ? std::string("no level was played") : recorder.problem()));
+        return false;
+    }
+    std::string error;
+    if (!ReplayFile::save(*replay, path, &error)) {
+        engine::logError("Replay " + path + " not written: " + error);
+        return false;
+    }
+    engine::logInfo("Replay " + path + " written: " + std::to_string(replay->events.size()) + " events, " +
+                    std::to_string(replay->frames) + " frames, final hash " + ReplayFile::hex(replay->finalHash));
+    return true;
+}
+
 // One run of the game; an autoplay run writes its summary line to `out` at the end.
 int playGame(const Options& options, std::ostream& out) {
     AppHooks hooks;
     std::unique_ptr<AutoplayRun> run;
+    std::unique_ptr<ReplayRecorder> recorder;  // always: the result screen can save the run
     RunSummary summary;
+    bool recordFailed = false;
     hooks.setup = [&](engine::Runtime& runtime, const Options& opts) {
         GameAssets::of(runtime);
         ConsentSettings::install(runtime, opts.consent);
         DebugPanels::show(runtime, opts.debugPanels);
         registerGameScenes(runtime);
+        ReplayRecorder::Settings recording;
+        recording.setup = {opts.ads, opts.callerId, opts.power};
+        recording.keepAll = !opts.record.empty();
+        recording.autoplay = opts.autoplay;
+        recorder = std::make_unique<ReplayRecorder>(runtime, recording);
         if (opts.autoplay || opts.power) {
             AutoplayRun::Settings settings;
             settings.autoplay = opts.autoplay;
@@ -164,17 +194,29 @@ int playGame(const Options& options, std::ostream& out) {
         }
         if (!started) runtime.loadScene(0);
     };
-    hooks.onFocusLost = [](engine::Runtime& runtime) { PauseKeyHandler::OnFocusLost(runtime); };
+    hooks.onFocusLost = [&](engine::Runtime& runtime) {
+        if (recorder) recorder->focusLost();
+        PauseKeyHandler::OnFocusLost(runtime);
+    };
     hooks.beforeStep = [&](engine::Runtime&) {
         if (run) run->beforeStep();
+        if (recorder) recorder->beforeStep();
+    };
+    hooks.afterStep = [&](engine::Runtime&) {
+        if (recorder) recorder->afterStep();
     };
     hooks.autoplayOver = [&](engine::Runtime&) { return run && run->over(); };
     hooks.afterRun = [&](engine::Runtime&) {
         if (run) summary = run->summary();
+        if (recorder && !options.record.empty())
+            recordFailed = !writeRecording(*recorder, options.record,
+                                           options.autoplay ? std::optional(summaryLine(summary)) : std::nullopt);
+        recorder.reset();
         run.reset();
     };
     RunReport report;
-    const int code = runApp(options, hooks, &report);
+    int code = runApp(options, hooks, &report);
+    if (recordFailed) code = std::max(code, exitcode::kOutputFailed);
     if (options.autoplay) {
         out << summaryLine(summary) << std::endl;
     } else if (report.headless) {
@@ -186,6 +228,7 @@ int playGame(const Options& options, std::ostream& out) {
 }  // namespace
 
 int runGame(const Options& options, std::ostream& out) {
+    if (!options.replay.empty()) return runReplay(options, out);
     // --campaign: each level gets a runtime of its own, as a fresh start of the program would,
     // so a level plays the same whatever was played before it; only the process carries over.
     const int count = options.level ? options.campaign : 1;
@@ -232,6 +275,7 @@ int runApp(const Options& given, const AppHooks& hooks, RunReport* report) {
     FrameLoop loop(runtime, options, window == nullptr);
     if (hooks.beforeStep) loop.setBeforeStep([&] { hooks.beforeStep(runtime); });
     if (hooks.autoplayOver) loop.setAutoplayOver([&] { return hooks.autoplayOver(runtime); });
+    if (hooks.afterStep) loop.setAfterStep([&] { hooks.afterStep(runtime); });
     if (window) {
         runWindowLoop(*window, runtime, loop, hooks);
     } else {

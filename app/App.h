@@ -38,6 +38,10 @@ struct AppHooks {
     std::function<void(engine::Runtime&)> beforeStep;
     // Whether the bot's run is over (with --autoplay); the run then ends by FrameLoop::runEnds.
     std::function<bool(engine::Runtime&)> autoplayOver;
+    // After each fixed step (the replay recorder's hashes).
+    std::function<void(engine::Runtime&)> afterStep;
+    // A replay plays: the window's own touches and keys are dropped (its close still works).
+    bool replaying = false;
 };
 
 // What a run did, for the line a headless run without the bot prints.
@@ -64,7 +68,9 @@ int runApp(const Options& options);
 // writes summaryLine() as the last line of `out`; a headless run without the bot writes
 // runLine() instead. --campaign COUNT plays COUNT levels from --level N on, each in a
 // runtime of its own (one summary line each, and a verbose line of resident memory after
-// each). When a headless run ends: FrameLoop::runEnds.
+// each). When a headless run ends: FrameLoop::runEnds. Every run records its level runs for
+// the result screen's save (ReplayRecorder); --record FILE writes them at the end, and
+// --replay FILE plays one back instead (runReplay).
 int runGame(const Options& options, std::ostream& out);
 
 }  // namespace nebula

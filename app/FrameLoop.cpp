@@ -88,6 +88,7 @@ void FrameLoop::step() {
     saveNotice_->afterFrame();
     captureDue();
     if (driver_) driver_->afterFrame(steps_);
+    if (afterStep_) afterStep_();
     if (steps_ == 1) {
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - kProgramStart;
         char text[64];

@@ -54,6 +54,8 @@ public:
     void setBeforeStep(std::function<void()> hook) { beforeStep_ = std::move(hook); }
     // Whether the bot's run is over; asked only when --autoplay is given.
     void setAutoplayOver(std::function<bool()> hook) { autoplayOver_ = std::move(hook); }
+    // Runs after each step, once its screenshots and dumps are saved (a replay's hashes).
+    void setAfterStep(std::function<void()> hook) { afterStep_ = std::move(hook); }
 
     // One fixed step, then the screenshots and dumps now due (a moment of 0 is the first frame).
     void step();
@@ -89,6 +91,7 @@ private:
     std::size_t nextShot_ = 0;
     std::function<void()> beforeStep_;
     std::function<bool()> autoplayOver_;
+    std::function<void()> afterStep_;
     std::unique_ptr<UiDriver> driver_;
     std::unique_ptr<SaveNotice> saveNotice_;
     std::unique_ptr<engine::OffscreenRenderer> offscreen_;

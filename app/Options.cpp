@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/services/UrlOpener.h"
+#include "app/BuildInfo.h"
 
 namespace nebula {
 
@@ -135,6 +136,20 @@ CLI::Validator webAddress() {
         "");
 }
 
+// --record names a file to write in a folder that is there.
+CLI::Validator recordFile() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (text.empty()) return std::string("expected a file name, got an empty name");
+            std::error_code ec;
+            if (std::filesystem::is_directory(text, ec)) return "'" + text + "' is a folder, not a file";
+            if (std::string problem = folderProblem(text); !problem.empty())
+                return "cannot save " + text + ": " + problem;
+            return std::string();
+        },
+        "");
+}
+
 // --data-dir must be a folder or a place one can be made: never a file, nor below one.
 CLI::Validator dataFolder() {
     return CLI::Validator(
@@ -197,10 +212,10 @@ std::optional<DumpRequest> parseDump(const std::string& text) {
 std::optional<int> parseOptions(int argc, const char* const* argv, Options& options, std::ostream& out,
                                 std::ostream& err) {
     CLI::App app{"Nebula Drones: a vertical space shoot-'em-up."};
-    app.set_version_flag("--version", std::string("nebula ") + NEBULA_VERSION);
+    app.set_version_flag("--version", std::string("nebula ") + gameVersion() + " (build " + buildId() + ")");
     app.footer(
         "Exit status: 0 done; 1 a screenshot or UI dump not saved; 2 a bad command line; 3 a --tap or --type not "
-        "done; 4 progress not saved.");
+        "done; 4 progress not saved; 5 a replay played differently from its recording.");
     auto* headlessOpt = app.add_flag("--headless", options.headless, "Run without a window (no display needed)");
     long long frames = 0;
     double seconds = 0;
@@ -209,10 +224,11 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     auto* secondsOpt =
         app.add_option("--seconds", seconds, "Run at most S seconds (without --autoplay: exactly S)")->check(secondsValue());
     framesOpt->excludes(secondsOpt);
-    app.add_option("--seed", options.seed, "Seed of the random generator (a run repeats exactly)")
-        ->check(wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
-    app.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the user's data folder)")
-        ->check(dataFolder());
+    auto* seedOpt = app.add_option("--seed", options.seed, "Seed of the random generator (a run repeats exactly)")
+                        ->check(wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
+    auto* dataDirOpt =
+        app.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the user's data folder)")
+            ->check(dataFolder());
     // Scheduled on the run's clock: seconds since the first frame, on through pauses and loads.
     std::vector<std::string> shots, taps, types, dumps, keys;
     auto* shotsOpt =
@@ -231,7 +247,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                                    "Press a key for one frame at a moment of the run, KEY@SECONDS (KEY: up, down, "
                                    "left, right, enter, escape, back, space, pause, 1, 2, 3)")
                         ->check(scheduled("KEY@SECONDS", parseKey));
-    app.add_flag("--showcase", options.showcase, "Show every generated picture and the UI pieces");
+    auto* showcaseOpt = app.add_flag("--showcase", options.showcase, "Show every generated picture and the UI pieces");
     int level = 0;
     auto* levelOpt = app.add_option("--level", level, "Start level N (1 to 50)")->check(wholeNumber(1, 50));
     auto* autoplayOpt = app.add_flag("--autoplay", options.autoplay, "Let the bot play");
@@ -260,16 +276,19 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                                   "add the run's time")
                        ->type_name("DATETIME");
     std::string ads = "ready";
-    app.add_option("--ads", ads,
-                   "The stand-in ad network: ready, not-ready (the first ad of each kind is still loading) or absent")
-        ->type_name("MODE")
-        ->check(CLI::IsMember({"ready", "not-ready", "absent"}));
+    auto* adsOpt =
+        app.add_option(
+               "--ads", ads,
+               "The stand-in ad network: ready, not-ready (the first ad of each kind is still loading) or absent")
+            ->type_name("MODE")
+            ->check(CLI::IsMember({"ready", "not-ready", "absent"}));
     std::string callerId = "absent";
-    app.add_option("--caller-id", callerId,
-                   "The stand-in caller ID set-up: unmet (launching it shows a sample set-up), met, or absent (the "
-                   "default: none on this device)")
-        ->type_name("MODE")
-        ->check(CLI::IsMember({"unmet", "met", "absent"}));
+    auto* callerIdOpt =
+        app.add_option("--caller-id", callerId,
+                       "The stand-in caller ID set-up: unmet (launching it shows a sample set-up), met, or absent (the "
+                       "default: none on this device)")
+            ->type_name("MODE")
+            ->check(CLI::IsMember({"unmet", "met", "absent"}));
     app.add_option("--privacy-url", options.consent.privacyPolicyLink,
                    std::string("The consent screen's privacy policy link, https or http (default: ") +
                        ConsentSettings::kPrivacyPolicyLink + ")")
@@ -288,6 +307,19 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         ->check(CLI::IsMember({"none", "harrowfen"}));
     app.add_flag("--debug-panels", options.debugPanels,
                  "Show the test panels (the daily rewards' one-day-on and reset buttons)");
+    auto* recordOpt = app.add_option("--record", options.record,
+                                     "Write what decides the level run to FILE as a replay when the program ends "
+                                     "(from the first level started)")
+                          ->type_name("FILE")
+                          ->check(recordFile())
+                          ->excludes(campaignOpt, showcaseOpt);
+    app.add_option("--replay", options.replay,
+                   "Play a replay FILE back in a scratch data folder (the saved progress is never touched), then "
+                   "print its summary line and final state hash")
+        ->type_name("FILE")
+        ->check(nonEmpty("a replay file"))
+        ->excludes(levelOpt, autoplayOpt, seedOpt, dataDirOpt, campaignOpt, recordOpt, tapsOpt, typesOpt, adsOpt,
+                   callerIdOpt, nowOpt, showcaseOpt, keysOpt);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -311,6 +343,11 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         return exitcode::kUsage;
     }
     if (*powerOpt) options.power = power;
+    // Hidden options stay out of CLI11's lists of exclusions (they would show blank there).
+    if (*powerOpt && !options.replay.empty()) {
+        err << "nebula: --power excludes --replay (a replay brings its own)\nRun 'nebula --help' for the options.\n";
+        return exitcode::kUsage;
+    }
     if (*nowOpt && !(options.now = engine::WallTime::parse(now))) {
         err << "nebula: --now: expected a local date and time such as 2027-01-05T10:00:00 (seconds may carry up to "
                "seven decimals, then Z or +hh:mm may follow), got '"

@@ -73,6 +73,8 @@ struct Options {
     CallerIdSetting callerId = CallerIdSetting::Absent;
     ConsentSettings consent;  // --privacy-url, --terms-url, --publisher
     bool debugPanels = false;  // --debug-panels: the screens' test buttons are shown
+    std::string record;  // --record: the replay file written at the end (empty: none)
+    std::string replay;  // --replay: the replay file to play back (empty: none)
 };
 
 // Exit statuses of the program.
@@ -82,6 +84,7 @@ inline constexpr int kOutputFailed = 1;  // a screenshot or a UI dump was not sa
 inline constexpr int kUsage = 2;         // a bad command line
 inline constexpr int kTapFailed = 3;     // a --tap or --type found no element a finger could use
 inline constexpr int kProgressLost = 4;  // progress could not be written to the data folder
+inline constexpr int kReplayDiverged = 5;  // a replay played differently from its recording
 }  // namespace exitcode
 
 // Parses argv. Returns an exit code when the program should stop now (help or version: 0;

@@ -24,7 +24,9 @@ constexpr double kSleepSlackSeconds = 0.001;
 }  // namespace
 
 void runWindowLoop(engine::SdlWindow& window, engine::Runtime& runtime, FrameLoop& loop, const AppHooks& hooks) {
-    engine::Input& input = engine::Input::of(runtime);
+    // A replay feeds the recorded input; the player's own goes nowhere.
+    engine::Input dropped;
+    engine::Input& input = hooks.replaying ? dropped : engine::Input::of(runtime);
     engine::FrameClock clock;
     engine::logInfo("Window: " + window.videoDriver() + " video, " + window.rendererName() + " renderer");
     double last = window.seconds();
@@ -61,6 +63,7 @@ void runWindowLoop(engine::SdlWindow& window, engine::Runtime& runtime, FrameLoo
                 case engine::WindowEvent::TexturesReset: break;  // the window re-made them
             }
         }
+        if (hooks.replaying) dropped.beginFrame();  // nothing piles up
         if (!open) break;
 
         const double now = window.seconds();

@@ -154,6 +154,30 @@ Canvas upgrade() {
     return c;
 }
 
+// A round arrow about a play mark: keep this run to watch again.
+Canvas replay() {
+    Canvas c = disc(magenta);
+    Polygon arc;
+    const int steps = 24;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = kPi * (-0.35f + 1.55f * static_cast<float>(i) / static_cast<float>(steps));
+        arc.push_back({48 + std::cos(a) * 26, 48 + std::sin(a) * 26});
+    }
+    strokePolygon(c, arc, 7, glyph(), false);
+    // The arrow's head at the arc's open end, pointing on round the circle.
+    const float end = kPi * 1.2f;
+    const Vec2 tip{48 + std::cos(end) * 26, 48 + std::sin(end) * 26};
+    const Vec2 along{-std::sin(end), std::cos(end)};
+    const Vec2 out{std::cos(end), std::sin(end)};
+    fillPolygon(c,
+                {{tip.x + along.x * 12, tip.y + along.y * 12},
+                 {tip.x + out.x * 11, tip.y + out.y * 11},
+                 {tip.x - out.x * 11, tip.y - out.y * 11}},
+                glyph());
+    fillPolygon(c, {{42, 37}, {58, 48}, {42, 59}}, glyph());
+    return c;
+}
+
 } // namespace
 
 Picture makeIcon(Icon icon, Rng&) {
@@ -172,6 +196,7 @@ Picture makeIcon(Icon icon, Rng&) {
         case Icon::Map: return map();
         case Icon::Play: return play();
         case Icon::Upgrade: return upgrade();
+        case Icon::Replay: return replay();
         }
         return Canvas(8, 8);
     }();

@@ -7,7 +7,7 @@
 
 namespace art {
 
-enum class Icon { Home, Back, Close, Hangar, Store, Daily, Gift, Video, Profile, Settings, Map, Play, Upgrade };
+enum class Icon { Home, Back, Close, Hangar, Store, Daily, Gift, Video, Profile, Settings, Map, Play, Upgrade, Replay };
 
 struct IconName {
     Icon icon;
@@ -21,6 +21,7 @@ inline constexpr IconName kIcons[] = {
     {Icon::Gift, "icon_gift"},       {Icon::Video, "icon_video"},       {Icon::Profile, "icon_profile"},
     {Icon::Settings, "icon_settings"}, {Icon::Map, "icon_map"},         {Icon::Play, "icon_play"},
     {Icon::Upgrade, "icon_upgrade"},
+    {Icon::Replay, "icon_replay"},
 };
 
 // Icons use 100 pixels per unit, like the rest of the kit.

@@ -38,7 +38,9 @@ void registerGameScenes(engine::Runtime& runtime) {
     runtime.registerScene(scenes::kGameplay, "Gameplay.", buildGameplayScene);
 }
 
-bool startLevelDirectly(engine::Runtime& runtime, int levelNo) {
+bool startLevelDirectly(engine::Runtime& runtime, int levelNo) { return startLevelDirectly(runtime, levelNo, {}); }
+
+bool startLevelDirectly(engine::Runtime& runtime, int levelNo, const std::function<void(DronesData&)>& beforeLoad) {
     if (!PlayerPreference::validLevel(levelNo)) {
         engine::logError("Level number " + std::to_string(levelNo) + " is outside the levels 0 to 49.");
         return false;
@@ -53,6 +55,7 @@ bool startLevelDirectly(engine::Runtime& runtime, int levelNo) {
     if (fresh) gm->object().addComponent<MenuMusicOff>();
     // The entry stays in the scene that is left; the game manager keeps its copy.
     DronesData& entry = MakeSelectedDroneEntry(runtime);
+    if (beforeLoad) beforeLoad(entry);
     return HandOverAndLoad(runtime, entry, levelNo);
 }
 

@@ -18,6 +18,13 @@ void Random::setSeed(std::uint64_t seed) {
     if (state_[0] == 0 && state_[1] == 0) state_[1] = 1;
 }
 
+bool Random::setState(State state) {
+    if (state.s0 == 0 && state.s1 == 0) return false;
+    state_[0] = state.s0;
+    state_[1] = state.s1;
+    return true;
+}
+
 // xorshift128+: small, fast and the same on every platform.
 std::uint32_t Random::nextU32() {
     std::uint64_t s1 = state_[0];

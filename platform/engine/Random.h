@@ -10,6 +10,17 @@ public:
     void setSeed(std::uint64_t seed);
     std::uint64_t seed() const { return seed_; }
 
+    // Where the sequence stands: a replay starts a level from the state the recorded run
+    // had there, not from the seed.
+    struct State {
+        std::uint64_t s0 = 0;
+        std::uint64_t s1 = 0;
+        bool operator==(const State&) const = default;
+    };
+    State state() const { return {state_[0], state_[1]}; }
+    // An all-zero state would repeat zero for ever; it is refused (false, nothing changes).
+    bool setState(State state);
+
     std::uint32_t nextU32();
     // [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     int range(int minInclusive, int maxExclusive);

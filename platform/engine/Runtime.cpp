@@ -226,9 +226,11 @@ void Runtime::doLoadScene(int index) {
     flushDestroyed();
     ++sceneLoads_;
     activeScene_ = index;
+    if (loadListener_) loadListener_(index, LoadPhase::Before);
     beginBuild();
     scenes_[index].build(*this);
     endBuild();
+    if (loadListener_) loadListener_(index, LoadPhase::Built);
 }
 
 // ---------------------------------------------------------------- routines and calls
@@ -326,6 +328,16 @@ void Runtime::step(double seconds) {
     runDue();
     endOfFrame();
     inFrame_ = false;
+}
+
+bool Runtime::restoreClock(const Time& time) {
+    if (inFrame_) {
+        logError("The clock cannot be set inside a frame.");
+        return false;
+    }
+    time_ = time;
+    time_.timeScale = time.timeScale < 0 ? 0 : time.timeScale;
+    return true;
 }
 
 void Runtime::runFrames(long long frames, double seconds) {

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Random.h"
@@ -85,6 +86,12 @@ public:
     bool hasScene(int index) const { return scenes_.count(index) != 0; }
     // Scene loads done so far: what was asked before a load can tell it is from an old scene.
     std::uint64_t sceneLoadCount() const { return sceneLoads_; }
+    // Hears every load: once the old scene is gone and before the new one is built
+    // (Before), and once it is built (Built). One listener at a time (a replay recorder).
+    enum class LoadPhase { Before, Built };
+    void setSceneLoadListener(std::function<void(int index, LoadPhase phase)> listener) {
+        loadListener_ = std::move(listener);
+    }
 
     // --- time ---
     const Time& time() const { return time_; }
@@ -96,6 +103,9 @@ public:
     void runSeconds(double seconds, double frame = kDefaultFrame);
     static constexpr double kDefaultFrame = 1.0 / 60.0;
     bool inFrame() const { return inFrame_; }
+    // Sets the clock to a reading of another run (a replay starts a level at the moment the
+    // recorded run started it). Outside a frame only; false (nothing changes) inside one.
+    bool restoreClock(const Time& time);
 
     Random& random() { return random_; }
     PreferenceStore& prefs();
@@ -195,6 +205,7 @@ private:
     std::vector<std::shared_ptr<void>> services_;
     std::function<double()> prefsClock_;
     std::map<int, SceneDef> scenes_;
+    std::function<void(int, LoadPhase)> loadListener_;
     std::unique_ptr<PreferenceStore> prefs_;
     Random random_;
     Time time_;

@@ -31,6 +31,8 @@ public:
     bool activeInHierarchy() const;
     void setActive(bool active);
     bool destroyRequested() const { return destroyRequested_; }
+    // Kept across scene loads (Runtime::keepAcrossLoads).
+    bool persistent() const { return persistent_; }
 
     SceneObject* parent() const;
     void setParent(SceneObject* parent, bool keepWorld = true);

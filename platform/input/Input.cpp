@@ -73,16 +73,29 @@ void Input::consume(Key key) {
         typed_.end());
 }
 
-void Input::fingerDown(int fingerId, Vec2 position) { pending_.push_back({fingerId, position, kDown}); }
-void Input::fingerMove(int fingerId, Vec2 position) { pending_.push_back({fingerId, position, kMove}); }
-void Input::fingerUp(int fingerId, Vec2 position) { pending_.push_back({fingerId, position, kUp}); }
-void Input::cancelAll() { pending_.push_back({-1, {}, kCancel}); }
+void Input::fingerDown(int fingerId, Vec2 position) {
+    pending_.push_back({fingerId, position, kDown});
+    heard({InputEvent::Kind::Down, fingerId, position, Key::Count, {}});
+}
+void Input::fingerMove(int fingerId, Vec2 position) {
+    pending_.push_back({fingerId, position, kMove});
+    heard({InputEvent::Kind::Move, fingerId, position, Key::Count, {}});
+}
+void Input::fingerUp(int fingerId, Vec2 position) {
+    pending_.push_back({fingerId, position, kUp});
+    heard({InputEvent::Kind::Up, fingerId, position, Key::Count, {}});
+}
+void Input::cancelAll() {
+    pending_.push_back({-1, {}, kCancel});
+    heard({InputEvent::Kind::Cancel, -1, {}, Key::Count, {}});
+}
 
 void Input::pressKey(Key key) {
     const int k = indexOf(key);
     if (k < 0) return;
     pendingKeys_[k] = true;
     pendingTyped_.push_back({{}, key});
+    heard({InputEvent::Kind::Key, -1, {}, key, {}});
 }
 
 void Input::holdKey(Key key) {
@@ -104,7 +117,63 @@ void Input::releaseAll() {
 }
 
 void Input::typeText(const std::string& utf8) {
-    if (!utf8.empty()) pendingTyped_.push_back({utf8, Key::Count});
+    if (utf8.empty()) return;
+    pendingTyped_.push_back({utf8, Key::Count});
+    heard({InputEvent::Kind::Text, -1, {}, Key::Count, utf8});
+}
+
+void Input::feed(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Down:
+            fingerDown(e.fingerId, e.position);
+            break;
+        case InputEvent::Kind::Move:
+            fingerMove(e.fingerId, e.position);
+            break;
+        case InputEvent::Kind::Up:
+            fingerUp(e.fingerId, e.position);
+            break;
+        case InputEvent::Kind::Cancel:
+            cancelAll();
+            break;
+        case InputEvent::Kind::Key:
+            pressKey(e.key);
+            break;
+        case InputEvent::Kind::Text:
+            typeText(e.text);
+            break;
+    }
+}
+
+Input::Held Input::held() const {
+    Held h;
+    h.fingers = raws_;
+    for (const Pending& p : pending_) {
+        const auto kind = p.kind == kDown   ? InputEvent::Kind::Down
+                          : p.kind == kMove ? InputEvent::Kind::Move
+                          : p.kind == kUp   ? InputEvent::Kind::Up
+                                            : InputEvent::Kind::Cancel;
+        h.waiting.push_back({kind, p.fingerId, p.position, Key::Count, {}});
+    }
+    for (const Typed& t : pendingTyped_) {
+        if (t.text.empty()) {
+            h.waiting.push_back({InputEvent::Kind::Key, -1, {}, t.key, {}});
+        } else {
+            h.waiting.push_back({InputEvent::Kind::Text, -1, {}, Key::Count, t.text});
+        }
+    }
+    return h;
+}
+
+void Input::restoreHeld(const Held& h) {
+    raws_ = h.fingers;
+    pending_.clear();
+    pendingTyped_.clear();
+    for (bool& k : pendingKeys_) k = false;
+    auto listener = std::move(listener_);
+    listener_ = nullptr;
+    for (const InputEvent& e : h.waiting) feed(e);
+    listener_ = std::move(listener);
 }
 
 Input::Raw* Input::live(int fingerId) {

@@ -4,6 +4,7 @@
 // turns them into phases. Screen positions are logical pixels with the origin at the bottom
 // left, y up. A controller's buttons arrive as the keys they stand for (A is Enter, B is
 // Back, the d-pad the arrows), so every reader of keys serves both.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,17 @@ std::optional<Key> keyFromName(const std::string& name);
 struct Typed {
     std::string text;
     Key key = Key::Count;
+};
+
+// One raw event as a backend, the bot or a scripted source fed it; what a replay records
+// and feeds back in the same order.
+struct InputEvent {
+    enum class Kind { Down, Move, Up, Cancel, Key, Text };
+    Kind kind = Kind::Down;
+    int fingerId = 0;  // Down, Move, Up
+    Vec2 position;     // Down, Move, Up
+    Key key = Key::Count;
+    std::string text;
 };
 
 class Runtime;
@@ -103,8 +115,11 @@ public:
     void setStick(Vec2 value) { pendingStick_ = value; }
     // Text the keyboard typed (one system text event).
     void typeText(const std::string& utf8);
+    // Any of the above, as a recorded event says.
+    void feed(const InputEvent& event);
+    // Hears every event fed from now on, as it is fed (a replay recorder); one at a time.
+    void setFeedListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
 
-private:
     // One finger as the frames see it.
     struct Raw {
         int fingerId = 0;
@@ -115,6 +130,21 @@ private:
         TouchPhase endPhase = TouchPhase::Ended;
         bool began = false;
     };
+    // What the input carries from one frame to the next: the fingers it follows and the
+    // events that wait for the next frame. A replay starts a level with what the recorded
+    // run held there (a finger kept down through the load).
+    struct Held {
+        std::vector<Raw> fingers;
+        std::vector<InputEvent> waiting;
+    };
+    Held held() const;
+    // Replaces what is held; the listener hears none of it.
+    void restoreHeld(const Held& held);
+
+private:
+    void heard(const InputEvent& event) {
+        if (listener_) listener_(event);
+    }
     Raw* live(int fingerId);
 
     std::vector<Raw> raws_;  // in the order the fingers went down
@@ -137,6 +167,7 @@ private:
     std::vector<Typed> typed_;
     std::vector<Typed> pendingTyped_;
     bool textInputActive_ = false;
+    std::function<void(const InputEvent&)> listener_;
 };
 
 }  // namespace engine

@@ -38,6 +38,16 @@ void AdService::setResumeTimeScale(const Lifetime& owner, std::function<float()>
 void AdService::setResumeTimeScale(std::function<float()> hook) { resumeHook_ = Hook{nullptr, std::move(hook)}; }
 
 bool AdService::deliverReward(std::uint64_t askedAtLoad) {
+    if (replaying_) {
+        logInfo("Rewarded video report left to the replay.");
+        return false;
+    }
+    return hand(askedAtLoad);
+}
+
+bool AdService::deliverRecordedReward() { return hand(runtime_->sceneLoadCount()); }
+
+bool AdService::hand(std::uint64_t askedAtLoad) {
     if (!hasRewardListener()) {
         logWarning("Rewarded video watched, but no reward listener is registered; nothing is granted.");
         return false;
@@ -49,6 +59,7 @@ bool AdService::deliverReward(std::uint64_t askedAtLoad) {
     // A copy: the listener may register another one while it runs.
     const auto fn = listener_.fn;
     fn();
+    if (observer_) observer_();
     return true;
 }
 

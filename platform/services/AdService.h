@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/engine/Ref.h"
 
@@ -51,6 +52,15 @@ public:
     void setResumeTimeScale(const Lifetime& owner, std::function<float()> hook);
     void setResumeTimeScale(std::function<float()> hook);
 
+    // Replays. A watched video's report is an event that changes a run: an observer hears
+    // every report that reached the listener (a recorder notes its frame). While replaying,
+    // the service's own reports are dropped and the replay hands in the recorded ones at
+    // their frames instead; true when the listener heard it.
+    void setRewardObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+    void setReplaying(bool on) { replaying_ = on; }
+    bool replaying() const { return replaying_; }
+    bool deliverRecordedReward();
+
 protected:
     Runtime& runtime() const { return *runtime_; }
     // A watched video's report, on the main thread: `askedAtLoad` is the runtime's scene-load
@@ -70,9 +80,13 @@ private:
         std::function<float()> fn;
     };
 
+    bool hand(std::uint64_t askedAtLoad);
+
     Runtime* runtime_;
     Listener listener_;
     Hook resumeHook_;
+    std::function<void()> observer_;
+    bool replaying_ = false;
 };
 
 }  // namespace engine

@@ -194,6 +194,41 @@ void DesktopAdService::stepLoading(Stock& stock) {
     });
 }
 
+// ---------------------------------------------------------------- replays
+
+DesktopAdService::State DesktopAdService::state() const {
+    // A load already reported is ready by the next frame's start, before anything can ask.
+    const auto of = [](const Stock& s) {
+        if (s.loadReported) return StockState{true, false, 0};
+        return StockState{s.ready, s.loading, s.loading ? s.loadStartedAt : 0};
+    };
+    State st;
+    st.video = of(video_);
+    st.interstitial = of(interstitial_);
+    st.banner = banner_ && banner_->object().activeSelf();
+    st.largeBanner = largeBanner_ && largeBanner_->object().activeSelf();
+    return st;
+}
+
+bool DesktopAdService::restore(const State& st) {
+    if (showingFullScreen() || runtime().inFrame()) {
+        logError("The ads cannot be restored while an ad shows or inside a frame.");
+        return false;
+    }
+    const auto put = [](Stock& s, const StockState& from) {
+        s.ready = from.ready;
+        s.loading = !from.ready && from.loading;
+        s.loadReported = false;
+        s.loadStartedAt = s.loading ? from.loadingSince : 0;
+    };
+    put(video_, st.video);
+    put(interstitial_, st.interstitial);
+    // The overlay is made only when a banner shows, as a request for one would.
+    if (st.banner || banner_) setStrip(banner_, st.banner);
+    if (st.largeBanner || largeBanner_) setStrip(largeBanner_, st.largeBanner);
+    return true;
+}
+
 // ---------------------------------------------------------------- pause
 
 void DesktopAdService::pauseGame() {

@@ -57,6 +57,26 @@ public:
     // The countdown, the loading clocks and the pause held at 0, once a frame.
     void step(Runtime& runtime) override;
 
+    // What decides the next requests: each kind's readiness, the moment (on the frame clock)
+    // its loading began, and the banners on the screen. A replay starts a level with the
+    // stock the recorded run had there.
+    struct StockState {
+        bool ready = true;
+        bool loading = false;
+        double loadingSince = 0;
+        bool operator==(const StockState&) const = default;
+    };
+    struct State {
+        StockState video;
+        StockState interstitial;
+        bool banner = false;
+        bool largeBanner = false;
+        bool operator==(const State&) const = default;
+    };
+    State state() const;
+    // Between frames, with no full-screen ad up (false otherwise: nothing changes).
+    bool restore(const State& state);
+
     bool videoReady() const { return video_.ready; }
     bool interstitialReady() const { return interstitial_.ready; }
     bool videoShowing() const { return showing_ == Showing::Video; }

@@ -8,6 +8,7 @@
 #include "menus/LevelWinFailHandler.h"
 #include "menus/OfferPanel.h"
 #include "menus/PauseHandler.h"
+#include "menus/ReplaySaveButton.h"
 #include "menus/ReviveHandler.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
@@ -45,6 +46,11 @@ constexpr Vec2 kRowButton{130, 62};
 constexpr float kRowStep = 150;
 constexpr float kResultsRaise = 26;
 constexpr float kStarSize = 84;
+// From the results panel's top right corner: the icon beside the title's end, its line
+// between the title and the stars.
+constexpr Vec2 kSaveReplayAt{-30, -30};
+constexpr float kSaveReplaySize = 44;
+constexpr Vec2 kSaveReplayStatusAt{-98, -87};
 
 engine::SceneObject& caption(engine::Button& b) { return *b.object().child(0); }
 
@@ -164,6 +170,15 @@ engine::SceneObject& buildResultsPanel(engine::Runtime& rt, engine::SceneObject&
         if (AdmobRewardedVideo* rewards = AdmobRewardedVideo::Instance.get())
             rewards->ShowRewardedVideoFor(AdmobRewardedVideo::kDoubleLevelReward);
     });
+    // Keeps the run as a replay: a small icon in the panel's top corner, clear of the title
+    // and the bottom row, far above the large banner.
+    auto& keep = ui::node(rt, "SaveReplay", box, a::kTopRight, kSaveReplayAt, {kSaveReplaySize, kSaveReplaySize});
+    ui::image(keep, "icon_replay");
+    auto& save = keep.addComponent<ReplaySaveButton>();
+    save.button = &keep.addComponent<engine::Button>();
+    save.status = &ui::labelNode(rt, "SaveReplayStatus", box, a::kTopRight, kSaveReplayStatusAt, {160, 16}, "", 12,
+                                 c::kDim, engine::TextAlign::Right, true);
+
     // The large banner while the results show, the standard one back after.
     root.addComponent<ShowBigBanner>();
 

@@ -262,4 +262,75 @@ TEST(ScriptedInputRun, FeedsBeforeEachStepOfTheRuntimesOwnInput) {
     EXPECT_EQ(script.frame(), 5);
 }
 
+// What a replay records: every event as it is fed, in order, whoever fed it; fed back into
+// a fresh input, the events make the same frames.
+TEST(InputRecording, TheListenerHearsEveryEventAndFeedingThemBackMakesTheSameFrames) {
+    Input original;
+    std::vector<std::pair<int, engine::InputEvent>> heard;  // (frame, event)
+    int frame = 0;
+    original.setFeedListener([&](const engine::InputEvent& e) { heard.emplace_back(frame, e); });
+    ScriptedInput script(original);
+    script.drag(0, 4, {100, 100}, {160, 130}, 3).tap(2, 9, {20, 20}).key(3, engine::Key::Escape).text(4, "Ada");
+    script.cancel(6);
+    std::vector<std::string> frames;
+    for (; frame < 8; ++frame) {
+        script.feed();
+        frames.push_back(describe(original));
+    }
+    // By frame, in the order fed: the drag's down, its moves and up, the tap, the key, the text.
+    std::vector<std::string> order;
+    for (const auto& [f, e] : heard) {
+        static const char* const kKinds[] = {"down", "move", "up", "cancel", "key", "text"};
+        order.push_back(std::to_string(f) + ":" + kKinds[static_cast<int>(e.kind)] +
+                        (e.kind <= engine::InputEvent::Kind::Up ? std::to_string(e.fingerId) : e.text));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"0:down4", "1:move4", "2:move4", "2:down9", "3:move4", "3:up9", "3:key",
+                                               "4:up4", "4:textAda", "6:cancel"}));
+
+    Input copy;
+    std::vector<std::string> again;
+    std::vector<std::string> typed;
+    std::size_t next = 0;
+    for (int f = 0; f < 8; ++f) {
+        for (; next < heard.size() && heard[next].first == f; ++next) copy.feed(heard[next].second);
+        copy.beginFrame();
+        again.push_back(describe(copy));
+        for (const auto& t : copy.typed()) typed.push_back(t.text.empty() ? "key" : t.text);
+    }
+    EXPECT_EQ(again, frames);
+    EXPECT_EQ(typed, (std::vector<std::string>{"key", "Ada"}));
+}
+
+// A finger held down while a level loads is still down in the replay's fresh input: its next
+// move is a Moved, never a second Began, and events still waiting come in the next frame.
+TEST(InputRecording, WhatIsHeldBetweenFramesCarriesOverToAnotherInput) {
+    Input original;
+    original.fingerDown(1, {10, 10});
+    original.beginFrame();
+    original.fingerMove(1, {30, 10});
+    original.fingerUp(2, {0, 0});  // a stray up: nothing
+    original.fingerDown(3, {50, 50});
+    original.fingerUp(3, {50, 50});
+    original.beginFrame();
+    original.fingerDown(3, {55, 55});  // the second press of finger 3 waits a frame
+    original.beginFrame();
+    const Input::Held held = original.held();
+
+    Input copy;
+    int heard = 0;
+    copy.setFeedListener([&](const engine::InputEvent&) { ++heard; });
+    copy.restoreHeld(held);
+    EXPECT_EQ(heard, 0) << "what is restored is no new event";
+    for (Input* in : {&original, &copy}) in->fingerMove(1, {40, 20});
+    std::vector<std::string> a, b;
+    for (int f = 0; f < 3; ++f) {
+        original.beginFrame();
+        copy.beginFrame();
+        a.push_back(describe(original));
+        b.push_back(describe(copy));
+    }
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(a[0].substr(0, 12), "1:Moved@40,2");
+}
+
 }  // namespace

@@ -127,4 +127,35 @@ TEST_F(AdReports, TheResumeHookAnswersWhileItsOwnerLives) {
     EXPECT_FALSE(ads.resumeTimeScale());
 }
 
+// A recorder hears every report that reached a listener, and only those.
+TEST_F(AdReports, TheObserverHearsOnlyReportsThatReachedTheListener) {
+    int observed = 0;
+    ads.setRewardObserver([&] { ++observed; });
+    ads.deliverReward(rt.sceneLoadCount());  // no listener yet: dropped
+    EXPECT_EQ(observed, 0);
+    auto& rewards = listener("Rewards");
+    ads.deliverReward(rt.sceneLoadCount());
+    ads.deliverReward(rt.sceneLoadCount());
+    EXPECT_EQ(rewards.count, 2);
+    EXPECT_EQ(observed, 2);
+}
+
+// While a replay plays, the network's own reports are left to it: only the recorded ones,
+// handed in by the replay, reach the listener (and the observer).
+TEST_F(AdReports, WhileReplayingOnlyRecordedReportsReachTheListener) {
+    auto& rewards = listener("Rewards");
+    int observed = 0;
+    ads.setRewardObserver([&] { ++observed; });
+    ads.setReplaying(true);
+    EXPECT_FALSE(ads.deliverReward(rt.sceneLoadCount()));
+    EXPECT_EQ(rewards.count, 0);
+    EXPECT_TRUE(log.contains("Rewarded video report left to the replay."));
+    EXPECT_TRUE(ads.deliverRecordedReward());
+    EXPECT_EQ(rewards.count, 1);
+    EXPECT_EQ(observed, 1);
+    ads.setReplaying(false);
+    EXPECT_TRUE(ads.deliverReward(rt.sceneLoadCount()));
+    EXPECT_EQ(rewards.count, 2);
+}
+
 }  // namespace

@@ -386,4 +386,42 @@ TEST_F(DesktopAds, AnOverlayClearedAwayEndsItsAdWithoutAReward) {
     EXPECT_TRUE(shown("AdOverlay/Banner"));
 }
 
+// A replay starts a level with the stock the recorded run had: a second service, given the
+// first one's clock and state, gets its next video at the same frame and shows the same banner.
+TEST_F(DesktopAds, ItsStockCarriesOverToAnotherServiceOnTheSameClock) {
+    for (const long long loadedFor : {60LL, kLoadFrames}) {
+        SCOPED_TRACE(loadedFor);
+        AdRig first(DesktopAdSettings{false});
+        first.service->showRewardedVideo();  // none ready: one starts loading
+        first.service->showBanner();
+        first.frames(loadedFor);  // at kLoadFrames the load is reported, due next frame
+        const DesktopAdService::State state = first.service->state();
+        EXPECT_TRUE(state.banner);
+        EXPECT_FALSE(state.largeBanner);
+
+        AdRig second;  // made ready: the state decides
+        ASSERT_TRUE(second.rt.restoreClock(first.rt.time()));
+        ASSERT_TRUE(second.service->restore(state));
+        EXPECT_EQ(second.service->state(), state);
+        EXPECT_TRUE(second.shown("AdOverlay/Banner"));
+        long long readyFirst = -1, readySecond = -1;
+        for (int f = 0; f < kLoadFrames + 2; ++f) {
+            first.frames(1);
+            second.frames(1);
+            if (readyFirst < 0 && first.service->videoReady()) readyFirst = first.frame();
+            if (readySecond < 0 && second.service->videoReady()) readySecond = second.frame();
+        }
+        EXPECT_GT(readyFirst, 0);
+        EXPECT_EQ(readySecond, readyFirst);
+    }
+}
+
+TEST_F(DesktopAds, ItsStockIsNotRestoredUnderAFullScreenAd) {
+    service->showRewardedVideo();
+    DesktopAdService::State other;
+    other.video.ready = false;
+    EXPECT_FALSE(service->restore(other));
+    EXPECT_EQ(log.errorCount(), 1);
+}
+
 }  // namespace

@@ -1,0 +1,7 @@
+#include "app/BuildInfo.h"
+
+namespace nebula {
+
+const char* gameVersion() { return NEBULA_VERSION; }
+
+}  // namespace nebula
