@@ -25,7 +25,10 @@ constexpr float kMaxTimeScale = 1000;
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr std::size_t kMaxSummaryBytes = 256;
 
-constexpr const char* kKeyNames[] = {"Space", "Escape", "Back", "Pause", "F11", "Enter", "Backspace"};
+// A replay file's names of the keys, in the order of engine::Key (files already written keep
+// the first seven).
+constexpr const char* kKeyNames[] = {"Space", "Escape", "Back",  "Pause",  "F11",    "Enter",  "Backspace",
+                                     "Up",    "Down",   "Left",  "Right",  "Digit1", "Digit2", "Digit3"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
 const char* adsName(AdsSetting a) {
@@ -118,6 +121,21 @@ Json eventJson(const InputEvent& e) {
             j["e"] = "text";
             j["text"] = e.text;
             return j;
+        case InputEvent::Kind::Hold:
+        case InputEvent::Kind::Release: {
+            const auto k = static_cast<std::size_t>(e.key);
+            j["e"] = e.kind == InputEvent::Kind::Hold ? "hold" : "release";
+            j["key"] = k < std::size(kKeyNames) ? kKeyNames[k] : "Space";
+            return j;
+        }
+        case InputEvent::Kind::Stick:
+            j["e"] = "stick";
+            j["x"] = readable(e.position.x);
+            j["y"] = readable(e.position.y);
+            return j;
+        case InputEvent::Kind::ReleaseAll:
+            j["e"] = "releaseAll";
+            return j;
     }
     j["id"] = e.fingerId;
     j["x"] = readable(e.position.x);
@@ -172,6 +190,11 @@ Json startJson(const RunStart& s) {
     Json waiting = Json::array();
     for (const InputEvent& e : s.input.waiting) waiting.push_back(eventJson(e));
     j["waiting"] = std::move(waiting);
+    Json keys = Json::array();
+    for (Key k : s.input.keys) keys.push_back(kKeyNames[static_cast<std::size_t>(k)]);
+    j["heldKeys"] = std::move(keys);
+    j["stick"] = Json::array({readable(s.input.stick.x), readable(s.input.stick.y),
+                              readable(s.input.pendingStick.x), readable(s.input.pendingStick.y)});
     return Json{{"start", std::move(j)}};
 }
 
@@ -355,7 +378,8 @@ bool plainName(const std::string& s) {
 }
 
 bool readInputEvent(Reader& r, const Json& j, const std::string& what, InputEvent& e) {
-    static constexpr const char* kKinds[] = {"down", "move", "up", "cancel", "key", "text"};
+    static constexpr const char* kKinds[] = {"down", "move", "up",   "cancel",  "key",
+                                             "text", "hold", "release", "stick", "releaseAll"};
     int kind = 0;
     if (!r.choice(j, "e", what, kKinds, kind)) return false;
     e = InputEvent{};
@@ -380,6 +404,18 @@ bool readInputEvent(Reader& r, const Json& j, const std::string& what, InputEven
         case InputEvent::Kind::Text:
             if (!r.text(j, "text", what, ReplayFile::kMaxTextBytes, e.text)) return false;
             if (e.text.empty()) return r.fail(what + " types no text");
+            return true;
+        case InputEvent::Kind::Hold:
+        case InputEvent::Kind::Release: {
+            int key = 0;
+            if (!r.choice(j, "key", what, kKeyNames, key)) return false;
+            e.key = static_cast<Key>(key);
+            return true;
+        }
+        case InputEvent::Kind::Stick:
+            // A stick reads -1 to 1 on each axis.
+            return r.single(j, "x", what, -1, 1, e.position.x) && r.single(j, "y", what, -1, 1, e.position.y);
+        case InputEvent::Kind::ReleaseAll:
             return true;
     }
     return true;
@@ -505,6 +541,24 @@ bool readStart(Reader& r, const Json& line, RunStart& s) {
         InputEvent e;
         if (!readInputEvent(r, w, "a waiting event", e)) return false;
         s.input.waiting.push_back(std::move(e));
+    }
+    // Held keys and the stick came with keyboards and controllers: older files have none.
+    if (const auto held = j.find("heldKeys"); held != j.end()) {
+        if (!held->is_array() || held->size() > ReplayFile::kMaxWaiting)
+            return r.fail("the start \"heldKeys\" must be a list of at most " + std::to_string(ReplayFile::kMaxWaiting));
+        for (const Json& k : *held) {
+            int key = 0;
+            if (!r.choice(Json{{"key", k}}, "key", "a held key", kKeyNames, key)) return false;
+            s.input.keys.push_back(static_cast<Key>(key));
+        }
+    }
+    if (const auto stick = j.find("stick"); stick != j.end()) {
+        if (!stick->is_array() || stick->size() != 4) return r.fail("the start \"stick\" must be a list of 4 numbers");
+        float v[4];
+        for (std::size_t i = 0; i < 4; ++i)
+            if (!r.single(Json{{"v", (*stick)[i]}}, "v", "the start's stick", -1, 1, v[i])) return false;
+        s.input.stick = {v[0], v[1]};
+        s.input.pendingStick = {v[2], v[3]};
     }
     return true;
 }

@@ -101,19 +101,30 @@ void Input::pressKey(Key key) {
 void Input::holdKey(Key key) {
     const int k = indexOf(key);
     if (k < 0) return;
-    pressKey(key);
+    pendingKeys_[k] = true;
+    pendingTyped_.push_back({{}, key});
     ++holds_[k];
+    heard({InputEvent::Kind::Hold, -1, {}, key, {}});
 }
 
 void Input::releaseKey(Key key) {
     const int k = indexOf(key);
+    if (k < 0) return;
     // A release whose press was forgotten (releaseAll) must not leave a debt.
-    if (k >= 0 && holds_[k] > 0) --holds_[k];
+    if (holds_[k] > 0) --holds_[k];
+    heard({InputEvent::Kind::Release, -1, {}, key, {}});
 }
 
 void Input::releaseAll() {
     for (int& h : holds_) h = 0;
     pendingStick_ = {};
+    heard({InputEvent::Kind::ReleaseAll, -1, {}, Key::Count, {}});
+}
+
+void Input::setStick(Vec2 value) {
+    if (value.x == pendingStick_.x && value.y == pendingStick_.y) return;
+    pendingStick_ = value;
+    heard({InputEvent::Kind::Stick, -1, value, Key::Count, {}});
 }
 
 void Input::typeText(const std::string& utf8) {
@@ -142,6 +153,18 @@ void Input::feed(const InputEvent& e) {
         case InputEvent::Kind::Text:
             typeText(e.text);
             break;
+        case InputEvent::Kind::Hold:
+            holdKey(e.key);
+            break;
+        case InputEvent::Kind::Release:
+            releaseKey(e.key);
+            break;
+        case InputEvent::Kind::Stick:
+            setStick(e.position);
+            break;
+        case InputEvent::Kind::ReleaseAll:
+            releaseAll();
+            break;
     }
 }
 
@@ -162,6 +185,10 @@ Input::Held Input::held() const {
             h.waiting.push_back({InputEvent::Kind::Text, -1, {}, Key::Count, t.text});
         }
     }
+    for (int k = 0; k < kKeys; ++k)
+        for (int n = 0; n < holds_[k]; ++n) h.keys.push_back(static_cast<Key>(k));
+    h.stick = stick_;
+    h.pendingStick = pendingStick_;
     return h;
 }
 
@@ -170,6 +197,11 @@ void Input::restoreHeld(const Held& h) {
     pending_.clear();
     pendingTyped_.clear();
     for (bool& k : pendingKeys_) k = false;
+    for (int& n : holds_) n = 0;
+    for (Key key : h.keys)
+        if (const int k = indexOf(key); k >= 0) ++holds_[k];
+    stick_ = h.stick;
+    pendingStick_ = h.pendingStick;
     auto listener = std::move(listener_);
     listener_ = nullptr;
     for (const InputEvent& e : h.waiting) feed(e);

@@ -56,7 +56,9 @@ struct Typed {
 // One raw event as a backend, the bot or a scripted source fed it; what a replay records
 // and feeds back in the same order.
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Cancel, Key, Text };
+    // Hold and Release: a key held down and let go; Stick: the stick's value (in position);
+    // ReleaseAll: every held key and the stick let go.
+    enum class Kind { Down, Move, Up, Cancel, Key, Text, Hold, Release, Stick, ReleaseAll };
     Kind kind = Kind::Down;
     int fingerId = 0;  // Down, Move, Up
     Vec2 position;     // Down, Move, Up
@@ -112,7 +114,7 @@ public:
     void releaseKey(Key key);
     // Every key and the stick let go (the window lost focus: their releases go elsewhere).
     void releaseAll();
-    void setStick(Vec2 value) { pendingStick_ = value; }
+    void setStick(Vec2 value);
     // Text the keyboard typed (one system text event).
     void typeText(const std::string& utf8);
     // Any of the above, as a recorded event says.
@@ -136,6 +138,9 @@ public:
     struct Held {
         std::vector<Raw> fingers;
         std::vector<InputEvent> waiting;
+        std::vector<Key> keys;  // one entry per hold of a key held down
+        Vec2 stick;             // the stick as the frame read it
+        Vec2 pendingStick;      // and as the next frame will
     };
     Held held() const;
     // Replaces what is held; the listener hears none of it.

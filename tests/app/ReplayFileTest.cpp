@@ -73,6 +73,9 @@ Replay sample() {
     s.input.fingers.push_back(finger);
     s.input.waiting.push_back({InputEvent::Kind::Move, 5, {101, 201}, engine::Key::Count, {}});
     s.input.waiting.push_back({InputEvent::Kind::Key, -1, {}, engine::Key::Escape, {}});
+    s.input.keys = {engine::Key::Up, engine::Key::Up, engine::Key::Digit2};
+    s.input.stick = {0.5f, -0.75f};
+    s.input.pendingStick = {0, 1};
     engine::DesktopAdService::State ads;
     ads.video = {false, true, 29.5};
     ads.banner = true;
@@ -85,6 +88,10 @@ Replay sample() {
     r.events.push_back(input(60, InputEvent::Kind::Key, -1, {}, {}, engine::Key::Backspace));
     r.events.push_back(input(60, InputEvent::Kind::Text, -1, {}, "Ada \xf0\x9f\x9a\x80"));
     r.events.push_back(input(61, InputEvent::Kind::Cancel, -1));
+    r.events.push_back(input(62, InputEvent::Kind::Hold, -1, {}, {}, engine::Key::Left));
+    r.events.push_back(input(63, InputEvent::Kind::Stick, -1, {0.25f, -1}));
+    r.events.push_back(input(70, InputEvent::Kind::Release, -1, {}, {}, engine::Key::Left));
+    r.events.push_back(input(71, InputEvent::Kind::ReleaseAll, -1));
     ReplayEvent video;
     video.kind = ReplayEvent::Kind::Video;
     video.frame = 90;
@@ -149,6 +156,9 @@ TEST(ReplayFile, WhatIsWrittenReadsBackToTheBit) {
     EXPECT_TRUE(a.input.fingers[0].began);
     ASSERT_EQ(a.input.waiting.size(), 2u);
     EXPECT_EQ(a.input.waiting[1].key, engine::Key::Escape);
+    EXPECT_EQ(a.input.keys, b.input.keys) << "keys held down when the level started";
+    EXPECT_EQ(a.input.stick, b.input.stick);
+    EXPECT_EQ(a.input.pendingStick, b.input.pendingStick);
     EXPECT_EQ(a.ads, b.ads);
     EXPECT_EQ(a.wallClock, b.wallClock);
     ASSERT_EQ(back->events.size(), r.events.size());

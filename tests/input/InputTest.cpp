@@ -334,3 +334,52 @@ TEST(InputRecording, WhatIsHeldBetweenFramesCarriesOverToAnotherInput) {
 }
 
 }  // namespace
+
+// Keys held down and the stick, as a keyboard and a controller give them, are heard and fed
+// back like touches, and a snapshot of what is held (a level starting mid-drag) comes back.
+TEST(InputRecording, HeldKeysAndTheStickAreHeardAndFedBackToTheSameFrames) {
+    using engine::Key;
+    Input original;
+    std::vector<std::pair<int, engine::InputEvent>> heard;
+    int frame = 0;
+    original.setFeedListener([&](const engine::InputEvent& e) { heard.emplace_back(frame, e); });
+    auto state = [](const Input& in) {
+        return std::to_string(in.keyDown(Key::Left)) + std::to_string(in.keyHeld(Key::Left)) +
+               std::to_string(in.keyHeld(Key::Up)) + "/" + std::to_string(in.stick().x) + "," +
+               std::to_string(in.stick().y);
+    };
+    std::vector<std::string> frames;
+    for (; frame < 6; ++frame) {
+        if (frame == 0) original.holdKey(Key::Left);
+        if (frame == 1) original.setStick({0.5f, -0.5f});
+        if (frame == 2) original.holdKey(Key::Up);
+        if (frame == 3) original.releaseKey(Key::Left);
+        if (frame == 4) original.releaseAll();
+        original.beginFrame();
+        frames.push_back(state(original));
+    }
+    ASSERT_EQ(heard.size(), 5u);
+
+    Input copy;
+    std::vector<std::string> again;
+    std::size_t next = 0;
+    for (int f = 0; f < 6; ++f) {
+        for (; next < heard.size() && heard[next].first == f; ++next) copy.feed(heard[next].second);
+        copy.beginFrame();
+        again.push_back(state(copy));
+    }
+    EXPECT_EQ(again, frames);
+
+    // Held at a snapshot: the keys and the stick come back without a fresh press.
+    Input held;
+    held.holdKey(Key::Right);
+    held.setStick({0, 1});
+    held.beginFrame();
+    held.beginFrame();
+    Input restored;
+    restored.restoreHeld(held.held());
+    restored.beginFrame();
+    EXPECT_TRUE(restored.keyHeld(Key::Right));
+    EXPECT_FALSE(restored.keyDown(Key::Right)) << "held since before, not pressed now";
+    EXPECT_EQ(restored.stick().y, 1.0f);
+}
