@@ -7,6 +7,7 @@
 #include "core/DronesData.h"
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"
+#include "core/SceneRefs.h"
 #include "level/Enemy.h"
 #include "level/Player.h"
 #include "level/PlayerMoving.h"
@@ -60,14 +61,6 @@ constexpr int kWavesPerLevel[kLevelCount] = {
 
 void show(const engine::Ref<engine::SceneObject>& object, bool on) {
     if (object) object->setActive(on);
-}
-
-void setText(const engine::Ref<engine::Text>& label, const std::string& text, const char* what) {
-    if (!label) {
-        engine::logError(std::string(what) + " is not assigned.");
-        return;
-    }
-    label->text = text;
 }
 
 // The game manager's sounds; a missing one is reported and the step goes on without it.

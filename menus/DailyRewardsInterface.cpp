@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/PlayerPreference.h"
+#include "core/SceneRefs.h"
 #include "core/PrefsKeys.h"
 #include "menus/DailyRewardItem.h"
 #include "platform/audio/AudioSource.h"
@@ -49,22 +50,6 @@ const DayBonus* bonusOf(int day) {
     for (const DayBonus& bonus : kDayBonus)
         if (bonus.day == day) return &bonus;
     return nullptr;
-}
-
-void setActive(const engine::Ref<engine::SceneObject>& object, bool on, const char* what) {
-    if (!object) {
-        engine::logError(std::string(what) + " is not assigned.");
-        return;
-    }
-    object->setActive(on);
-}
-
-void setText(const engine::Ref<engine::Text>& label, const std::string& text, const char* what) {
-    if (!label) {
-        engine::logError(std::string(what) + " is not assigned.");
-        return;
-    }
-    label->text = text;
 }
 
 }  // namespace

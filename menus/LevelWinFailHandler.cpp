@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"
+#include "core/SceneRefs.h"
 #include "core/SceneIndex.h"
 #include "level/LevelManager.h"
 #include "menus/ButtonLookup.h"
@@ -31,14 +32,6 @@ void show(const engine::Ref<engine::SceneObject>& object, const char* what) {
         return;
     }
     object->setActive(true);
-}
-
-void setText(const engine::Ref<engine::Text>& label, const std::string& text, const char* what) {
-    if (!label) {
-        engine::logError(std::string(what) + " is not assigned.");
-        return;
-    }
-    label->text = text;
 }
 
 void reportLevelOutside(int levelNo) {

@@ -6,6 +6,7 @@
 #include "core/DronesData.h"
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"
+#include "core/SceneRefs.h"
 #include "core/PrefsKeys.h"
 #include "core/SceneIndex.h"
 #include "menus/DailyRewardsInterface.h"
@@ -24,26 +25,6 @@
 namespace nebula {
 
 engine::Ref<MainMenuManager> MainMenuManager::instance;
-
-namespace {
-
-void setActive(const engine::Ref<engine::SceneObject>& object, bool on, const char* what) {
-    if (!object) {
-        engine::logError(std::string(what) + " is not assigned.");
-        return;
-    }
-    object->setActive(on);
-}
-
-void setText(const engine::Ref<engine::Text>& label, const std::string& text, const char* what) {
-    if (!label) {
-        engine::logError(std::string(what) + " is not assigned.");
-        return;
-    }
-    label->text = text;
-}
-
-}  // namespace
 
 // ------------------------------------------------------------ start
 

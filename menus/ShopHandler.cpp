@@ -6,6 +6,7 @@
 #include "core/DronesData.h"
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"
+#include "core/SceneRefs.h"
 #include "menus/MainMenuManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
@@ -26,22 +27,6 @@ constexpr double kUpgradeRefusedSeconds = 1.5;
 constexpr int kDamageStep = 10;
 constexpr int kShieldStep = 2;
 constexpr engine::Color kMaxColor{1, 0, 0, 1};
-
-void setActive(const engine::Ref<engine::SceneObject>& object, bool on, const char* what) {
-    if (!object) {
-        engine::logError(std::string(what) + " is not assigned.");
-        return;
-    }
-    object->setActive(on);
-}
-
-void setText(const engine::Ref<engine::Text>& label, const std::string& text, const char* what) {
-    if (!label) {
-        engine::logError(std::string(what) + " is not assigned.");
-        return;
-    }
-    label->text = text;
-}
 
 DronesData* dataOf(const engine::Ref<engine::Button>& button) {
     return button ? button->object().getComponent<DronesData>() : nullptr;

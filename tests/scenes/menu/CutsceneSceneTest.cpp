@@ -27,6 +27,7 @@
 #include "scenes/menu/Story.h"
 #include "scenes/shared/UiKit.h"
 #include "tests/scenes/SceneTestKit.h"
+#include "tests/scenes/PictureShots.h"
 
 namespace {
 
@@ -297,21 +298,8 @@ class CutscenePicturesTest : public CutsceneSceneTest {
 protected:
     engine::SceneRenderer renderer;
 
-    std::set<std::string> textsOnScreen() {
-        std::set<std::string> out;
-        for (const auto& command : renderer.build(rt).commands)
-            if (const auto* t = std::get_if<engine::DrawText>(&command)) out.insert(t->text);
-        return out;
-    }
-    void save(const std::string& name) {
-        const char* folder = std::getenv("NEBULA_SCENE_SHOTS");
-        if (!folder) return;
-        std::string error;
-        auto offscreen = engine::OffscreenRenderer::create(540, 960, {}, &error);
-        ASSERT_TRUE(offscreen) << error;
-        offscreen->draw(renderer.build(rt), rt.service<engine::TextureStore>());
-        EXPECT_TRUE(offscreen->savePng(std::string(folder) + "/" + name + ".png"));
-    }
+    std::set<std::string> textsOnScreen() { return scenetest::textsOnScreen(rt, renderer); }
+    void save(const std::string& name) { scenetest::saveShot(rt, renderer, name); }
 };
 
 TEST_F(CutscenePicturesTest, EachMomentShowsItsWords) {

@@ -12,6 +12,7 @@
 #include "platform/render/Texture.h"
 #include "scenes/shared/UiKit.h"
 #include "tests/menus/DailyRewardsTestKit.h"
+#include "tests/scenes/PictureShots.h"
 
 namespace {
 
@@ -26,21 +27,8 @@ protected:
         o.addComponent<engine::RectTransform>().stretch();
         nebula::ui::image(o, "background_0", engine::Color{0.8f, 0.8f, 0.9f, 1});
     }
-    std::set<std::string> textsOnScreen() {
-        std::set<std::string> out;
-        for (const auto& command : renderer.build(rt).commands)
-            if (const auto* t = std::get_if<engine::DrawText>(&command)) out.insert(t->text);
-        return out;
-    }
-    void save(const std::string& name) {
-        const char* folder = std::getenv("NEBULA_SCENE_SHOTS");
-        if (!folder) return;
-        std::string error;
-        auto offscreen = engine::OffscreenRenderer::create(540, 960, {}, &error);
-        ASSERT_TRUE(offscreen) << error;
-        offscreen->draw(renderer.build(rt), rt.service<engine::TextureStore>());
-        EXPECT_TRUE(offscreen->savePng(std::string(folder) + "/" + name + ".png"));
-    }
+    std::set<std::string> textsOnScreen() { return scenetest::textsOnScreen(rt, renderer); }
+    void save(const std::string& name) { scenetest::saveShot(rt, renderer, name); }
 };
 
 TEST_F(DailyRewardsPictures, BeforeAndAfterTheFirstClaim) {

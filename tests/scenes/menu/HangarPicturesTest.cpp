@@ -15,6 +15,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Texture.h"
 #include "tests/scenes/menu/HangarTestKit.h"
+#include "tests/scenes/PictureShots.h"
 
 namespace {
 
@@ -51,15 +52,7 @@ protected:
         }
     }
 
-    void save(const std::string& name) {
-        const char* folder = std::getenv("NEBULA_SCENE_SHOTS");
-        if (!folder) return;
-        std::string error;
-        auto offscreen = engine::OffscreenRenderer::create(540, 960, {}, &error);
-        ASSERT_TRUE(offscreen) << error;
-        offscreen->draw(renderer.build(rt), rt.service<engine::TextureStore>());
-        EXPECT_TRUE(offscreen->savePng(std::string(folder) + "/" + name + ".png"));
-    }
+    void save(const std::string& name) { scenetest::saveShot(rt, renderer, name); }
 
     // The texts on screen are there and tidy. For an open panel (`panel`), only its own texts
     // (the expected ones) are checked against each other: the screen below is shaded.

@@ -16,6 +16,7 @@
 #include "platform/render/Texture.h"
 #include "scenes/GameScenes.h"
 #include "tests/scenes/SceneTestKit.h"
+#include "tests/scenes/PictureShots.h"
 
 namespace {
 
@@ -25,22 +26,9 @@ class ScenePicturesTest : public scenetest::SceneTest {
 protected:
     engine::SceneRenderer renderer;
 
-    std::set<std::string> textsOnScreen() {
-        std::set<std::string> out;
-        for (const auto& command : renderer.build(rt).commands)
-            if (const auto* t = std::get_if<engine::DrawText>(&command)) out.insert(t->text);
-        return out;
-    }
+    std::set<std::string> textsOnScreen() { return scenetest::textsOnScreen(rt, renderer); }
 
-    void save(const std::string& name) {
-        const char* folder = std::getenv("NEBULA_SCENE_SHOTS");
-        if (!folder) return;
-        std::string error;
-        auto offscreen = engine::OffscreenRenderer::create(540, 960, {}, &error);
-        ASSERT_TRUE(offscreen) << error;
-        offscreen->draw(renderer.build(rt), rt.service<engine::TextureStore>());
-        EXPECT_TRUE(offscreen->savePng(std::string(folder) + "/" + name + ".png"));
-    }
+    void save(const std::string& name) { scenetest::saveShot(rt, renderer, name); }
 };
 
 struct Moment {
