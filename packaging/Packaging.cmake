@@ -2,6 +2,9 @@
 # (painted at build time by our own art code) and its AppStream metadata in the usual FHS
 # places; CPack turns the same install into a .deb (scripts/package.sh).
 include(GNUInstallDirs)
+# Installing and packing take what the build made and build nothing themselves: the packaging
+# tests run cpack while the other tests run, and a rebuild then would swap their program.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 set(NEBULA_APP_ID org.nebuladrones.NebulaDrones)
 # hicolor's sizes from a panel's smallest to a store page's.
