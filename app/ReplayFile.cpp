@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -77,9 +78,11 @@ double readable(float f) {
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     if (ec != std::errc()) return f;
-    double d = 0;
-    const auto [stop, bad] = std::from_chars(buf, end, d);
-    if (bad != std::errc() || stop != end || static_cast<float>(d) != f) return f;
+    // strtod, not from_chars: libc++ (Android's C++ library) reads only integers with that.
+    const std::string text(buf, end);
+    char* stop = nullptr;
+    const double d = std::strtod(text.c_str(), &stop);
+    if (stop != text.c_str() + text.size() || static_cast<float>(d) != f) return f;
     return d;
 }
 
@@ -200,7 +203,9 @@ Json startJson(const RunStart& s) {
 
 Json progressJson(const RunStart& s) {
     Json store = Json::object();
-    for (const auto& [key, value] : s.store) {
+    for (const auto& entry : s.store) {
+        const std::string& key = entry.first;
+        const auto& value = entry.second;
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;

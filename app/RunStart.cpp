@@ -92,7 +92,9 @@ RunStart RunStart::capture(engine::Runtime& runtime, const Setup& setup) {
 
 bool RunStart::restore(engine::Runtime& runtime) const {
     engine::PreferenceStore& store = runtime.prefs();
-    for (const auto& [key, value] : this->store) {
+    for (const auto& entry : this->store) {
+        const std::string& key = entry.first;
+        const auto& value = entry.second;
         std::visit(
             [&store, &key](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
