@@ -23,6 +23,7 @@ constexpr int kFirstFinger = 1 << 21;
 constexpr int kLookEvery = 6;
 constexpr int kSettleFrames = 24;
 constexpr double kMenuSettleSeconds = 2;
+constexpr double kResultReadSeconds = 3;
 // Boosts, drones and power-ups as the screens number them.
 constexpr int kBuyableItems = 6;  // items 0 to 5 are bought once; 6 and 7 are the gem packs
 constexpr int kTenGemsItem = 6;
@@ -154,9 +155,12 @@ MenuBot::Action MenuBot::decideLevel() {
     if (shows("WinLosePanel/Panel/")) {
         if (!onResult_) {
             onResult_ = true;
+            resultSince_ = frame_;
             ++resultsSeen_;
             done_once_.erase("result 2x");
         }
+        // The score and the reward count up first; a player reads them before leaving.
+        if (static_cast<double>(frame_ - resultSince_) * kFrame < kResultReadSeconds) return {};
         const std::string twice = "WinLosePanel/Panel/DoubleReward";
         if (settings_.watchVideos && tappable(twice) && once("result 2x")) return tapOn(twice);
         return tapOn("WinLosePanel/Panel/Home");
