@@ -60,8 +60,8 @@ namespace {
 void preparePrefs(engine::Runtime& runtime, const Options& options) {
     const std::filesystem::path folder = chooseDataFolder(options.dataDir);
     // The store creates the folder and reports, once, when it cannot (--data-dir naming a
-    // file never gets here); it checks each known key holds its own type. Progress it cannot write ends the run with kProgressLost; the
-    // file in the way is never written.
+    // file never gets here); it checks each known key holds its own type. Progress it cannot write ends the run with
+    // kProgressLost; the file in the way is never written.
     runtime.setPrefs(std::make_unique<engine::PreferenceStore>(folder, PlayerPreference::keyTypes()));
 }
 

@@ -94,10 +94,14 @@ std::string underscored(std::string name) {
 
 const char* currencyWord(Currency c) {
     switch (c) {
-        case Currency::Coins: return "coins";
-        case Currency::Gems: return "gems";
-        case Currency::Videos: return "videos";
-        case Currency::Owned: return "owned";
+        case Currency::Coins:
+            return "coins";
+        case Currency::Gems:
+            return "gems";
+        case Currency::Videos:
+            return "videos";
+        case Currency::Owned:
+            return "owned";
     }
     return "owned";
 }
@@ -117,7 +121,9 @@ public:
         const int gemsSpent = last_.gems - now.gems;
         bool bought = false;
         const auto paid = [&](const std::string& what, Currency currency, int videos) {
-            const int price = currency == Currency::Coins ? coinsSpent : currency == Currency::Gems ? gemsSpent : videos;
+            const int price = currency == Currency::Coins  ? coinsSpent
+                              : currency == Currency::Gems ? gemsSpent
+                                                           : videos;
             out_ << "bought " << what << " price=" << price << " currency=" << currencyWord(currency)
                  << " level=" << level << std::endl;
             bought = true;
@@ -167,8 +173,9 @@ private:
         out_ << summaryLine(summary) << " coins=" << now.coins << " gems=" << now.gems << " drone=" << now.selected
              << " droneLevel=" << now.droneLevels[d] << " items=" << indexList(now.items) << std::endl;
         store.setInt(kAttemptsKey, PlayerPreference::SaturatingAdd(store.getInt(kAttemptsKey, 0), 1));
-        const int streak =
-            summary.result == RunSummary::Result::Won ? 0 : PlayerPreference::SaturatingAdd(store.getInt(kLossStreakKey, 0), 1);
+        const int streak = summary.result == RunSummary::Result::Won
+                               ? 0
+                               : PlayerPreference::SaturatingAdd(store.getInt(kLossStreakKey, 0), 1);
         store.setInt(kLossStreakKey, streak);
         if (streak >= kJourneyLossLimit) {
             stalled_ = true;

@@ -6,10 +6,10 @@
 #include <set>
 #include <sstream>
 
-#include "tests/app/ProgramRun.h"
 #include "core/PlayerPreference.h"
 #include "scenes/menu/HangarPrices.h"
 #include "services/DailyRewardsSetup.h"
+#include "tests/app/ProgramRun.h"
 
 namespace programtest {
 namespace {
@@ -98,7 +98,8 @@ TEST_F(Journey, FromAFreshFolderTheWalletAndTheSaveAgreeWithWhatTheBotDid) {
         int won = 0;
         for (const std::string& line : linesStarting(r.out, "level=")) {
             const auto f = fieldsOf(line);
-            for (const char* key : {"result", "score", "time", "kills", "coins", "gems", "drone", "droneLevel", "items"})
+            for (const char* key :
+                 {"result", "score", "time", "kills", "coins", "gems", "drone", "droneLevel", "items"})
                 EXPECT_TRUE(f.count(key)) << key << " missing in " << line;
             if (f.at("result") != "won") continue;
             EXPECT_EQ(num(f, "level"), won + 1) << "levels are won in order: " << line;
