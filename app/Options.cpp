@@ -11,8 +11,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/services/UrlOpener.h"
 #include "app/BuildInfo.h"
+#include "platform/services/UrlOpener.h"
 
 namespace nebula {
 
@@ -215,14 +215,15 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     app.set_version_flag("--version", std::string("nebula ") + gameVersion() + " (build " + buildId() + ")");
     app.footer(
         "Exit status: 0 done; 1 a screenshot or UI dump not saved; 2 a bad command line; 3 a --tap or --type not "
-        "done; 4 progress not saved; 5 a replay played differently from its recording.");
+        "done (with --journey: a tap of the bot missed); 4 progress not saved; 5 a replay played differently from its "
+        "recording; 6 a --journey level lost 8 times in a row, or a visit that played no level.");
     auto* headlessOpt = app.add_flag("--headless", options.headless, "Run without a window (no display needed)");
     long long frames = 0;
     double seconds = 0;
     auto* framesOpt = app.add_option("--frames", frames, "Run at most N frames (without --autoplay: exactly N)")
                           ->check(wholeNumber(1LL, std::numeric_limits<long long>::max()));
-    auto* secondsOpt =
-        app.add_option("--seconds", seconds, "Run at most S seconds (without --autoplay: exactly S)")->check(secondsValue());
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Run at most S seconds (without --autoplay: exactly S)")
+                           ->check(secondsValue());
     framesOpt->excludes(secondsOpt);
     auto* seedOpt = app.add_option("--seed", options.seed, "Seed of the random generator (a run repeats exactly)")
                         ->check(wholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
@@ -320,6 +321,25 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         ->check(nonEmpty("a replay file"))
         ->excludes(levelOpt, autoplayOpt, seedOpt, dataDirOpt, campaignOpt, recordOpt, tapsOpt, typesOpt, adsOpt,
                    callerIdOpt, nowOpt, showcaseOpt, keysOpt);
+    int journey = 0;
+    auto* journeyOpt =
+        app.add_option("--journey", journey,
+                       "Play through the menus from what the save holds until level N is won (headless), as daily "
+                       "visits of up to 3 levels each; one line per level, purchase and daily claim, then a summary "
+                       "line. A level lost 8 times in a row ends it with status 6. --screenshot moments count in its "
+                       "first visit")
+            ->type_name("N")
+            ->check(wholeNumber(1, 50))
+            ->needs(headlessOpt)
+            ->excludes(levelOpt, autoplayOpt, campaignOpt, recordOpt, tapsOpt, typesOpt, dumpsOpt, keysOpt, showcaseOpt,
+                       nowOpt);
+    std::string videos = "never";
+    app.add_option("--videos", videos,
+                   "What the --journey bot does with the videos it is offered: never (the default) "
+                   "or watch (with --ads ready)")
+        ->type_name("POLICY")
+        ->check(CLI::IsMember({"watch", "never"}))
+        ->needs(journeyOpt);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -340,6 +360,18 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     if (*levelOpt && *campaignOpt && level + options.campaign - 1 > 50) {
         err << "nebula: --campaign: " << options.campaign << " levels from level " << level
             << " go past level 50\nRun 'nebula --help' for the options.\n";
+        return exitcode::kUsage;
+    }
+    if (*journeyOpt) options.journey = journey;
+    options.watchVideos = videos == "watch";
+    if (*journeyOpt && !options.replay.empty()) {
+        err << "nebula: --journey excludes --replay\nRun 'nebula --help' for the options.\n";
+        return exitcode::kUsage;
+    }
+    if (options.watchVideos && ads == "absent") {
+        err << "nebula: --videos watch needs ads (--ads ready or not-ready), not --ads absent\nRun 'nebula --help' for "
+               "the "
+               "options.\n";
         return exitcode::kUsage;
     }
     if (*powerOpt) options.power = power;

@@ -67,24 +67,27 @@ struct Options {
     bool verbose = false;
     int width = 540;
     int height = 960;
-    std::string font;  // empty: NEBULA_FONT, else DejaVu Sans
+    std::string font;                     // empty: NEBULA_FONT, else DejaVu Sans
     std::optional<engine::WallTime> now;  // --now: where the wall clock starts
     AdsSetting ads = AdsSetting::Ready;
     CallerIdSetting callerId = CallerIdSetting::Absent;
-    ConsentSettings consent;  // --privacy-url, --terms-url, --publisher
-    bool debugPanels = false;  // --debug-panels: the screens' test buttons are shown
-    std::string record;  // --record: the replay file written at the end (empty: none)
-    std::string replay;  // --replay: the replay file to play back (empty: none)
+    ConsentSettings consent;     // --privacy-url, --terms-url, --publisher
+    bool debugPanels = false;    // --debug-panels: the screens' test buttons are shown
+    std::string record;          // --record: the replay file written at the end (empty: none)
+    std::string replay;          // --replay: the replay file to play back (empty: none)
+    std::optional<int> journey;  // --journey: play through the menus until this level is won
+    bool watchVideos = false;    // --videos watch: the menu bot watches the videos it is offered
 };
 
 // Exit statuses of the program.
 namespace exitcode {
 inline constexpr int kOk = 0;
-inline constexpr int kOutputFailed = 1;  // a screenshot or a UI dump was not saved (or never came due)
-inline constexpr int kUsage = 2;         // a bad command line
-inline constexpr int kTapFailed = 3;     // a --tap or --type found no element a finger could use
-inline constexpr int kProgressLost = 4;  // progress could not be written to the data folder
+inline constexpr int kOutputFailed = 1;    // a screenshot or a UI dump was not saved (or never came due)
+inline constexpr int kUsage = 2;           // a bad command line
+inline constexpr int kTapFailed = 3;       // a --tap or --type found no element a finger could use
+inline constexpr int kProgressLost = 4;    // progress could not be written to the data folder
 inline constexpr int kReplayDiverged = 5;  // a replay played differently from its recording
+inline constexpr int kJourneyStalled = 6;  // a --journey level lost too often in a row, or a visit played none
 }  // namespace exitcode
 
 // Parses argv. Returns an exit code when the program should stop now (help or version: 0;
