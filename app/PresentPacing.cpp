@@ -31,7 +31,8 @@ std::optional<double> parsePresentRate(const char* text, std::string* error) {
     return hz;
 }
 
-PresentPacer::PresentPacer(double hz, bool forced) : interval_(1.0 / std::clamp(hz, kMinRate, kMaxRate)), forced_(forced) {}
+PresentPacer::PresentPacer(double hz, bool forced)
+    : interval_(1.0 / std::clamp(hz, kMinRate, kMaxRate)), forced_(forced) {}
 
 double PresentPacer::waitBeforePresent(double now) {
     if (!forced_) return 0;
@@ -73,8 +74,8 @@ double PresentStats::standardDeviation() const {
 
 std::string PresentStats::summary() const {
     char text[128];
-    std::snprintf(text, sizeof text, "presents every %.3f ms (sd %.3f ms, %.3f to %.3f ms, %lld intervals)", mean_ * 1e3,
-                  standardDeviation() * 1e3, shortest_ * 1e3, longest_ * 1e3, count_);
+    std::snprintf(text, sizeof text, "presents every %.3f ms (sd %.3f ms, %.3f to %.3f ms, %lld intervals)",
+                  mean_ * 1e3, standardDeviation() * 1e3, shortest_ * 1e3, longest_ * 1e3, count_);
     return text;
 }
 

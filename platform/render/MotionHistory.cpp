@@ -41,15 +41,14 @@ void MotionHistory::capture(Runtime& runtime) {
             samples_.push_back({sr, sr->enableSerial(), {t.position().xy(), t.rotation()}});
         }
     }
-    std::sort(samples_.begin(), samples_.end(), [](const Sample& a, const Sample& b) {
-        return std::less<const SpriteRenderer*>()(a.sprite, b.sprite);
-    });
+    std::sort(samples_.begin(), samples_.end(),
+              [](const Sample& a, const Sample& b) { return std::less<const SpriteRenderer*>()(a.sprite, b.sprite); });
 }
 
 bool MotionHistory::previous(const SpriteRenderer& sprite, Pose& out) const {
-    const auto it = std::lower_bound(samples_.begin(), samples_.end(), &sprite, [](const Sample& s, const SpriteRenderer* key) {
-        return std::less<const SpriteRenderer*>()(s.sprite, key);
-    });
+    const auto it = std::lower_bound(
+        samples_.begin(), samples_.end(), &sprite,
+        [](const Sample& s, const SpriteRenderer* key) { return std::less<const SpriteRenderer*>()(s.sprite, key); });
     // The serial tells a renderer switched off and on, or a new one at a freed address.
     if (it == samples_.end() || it->sprite != &sprite || it->serial != sprite.enableSerial()) return false;
     out = it->pose;

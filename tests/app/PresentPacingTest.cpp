@@ -1,11 +1,11 @@
 // The pacing of presents where no vsync holds them, the rate asked for by the environment,
 // and the summary of how evenly presents came.
-#include "app/PresentPacing.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+#include "app/PresentPacing.h"
 
 using nebula::PresentPacer;
 using nebula::PresentStats;
@@ -17,9 +17,9 @@ TEST(PresentRate, ReadsARateAndRefusesAnythingElseWithAReason) {
         const char* text;
         double hz;  // 0: refused
     };
-    const Case cases[] = {{"120", 120},  {"144", 144},   {"59.94", 59.94}, {"30", 30},  {"1000", 1000},
-                          {"29", 0},     {"1001", 0},    {"120hz", 0},     {"abc", 0},  {" ", 0},
-                          {"-144", 0},   {"nan", 0},     {"inf", 0},       {"1e400", 0}};
+    const Case cases[] = {{"120", 120}, {"144", 144}, {"59.94", 59.94}, {"30", 30},  {"1000", 1000},
+                          {"29", 0},    {"1001", 0},  {"120hz", 0},     {"abc", 0},  {" ", 0},
+                          {"-144", 0},  {"nan", 0},   {"inf", 0},       {"1e400", 0}};
     for (const Case& c : cases) {
         std::string error;
         const auto hz = nebula::parsePresentRate(c.text, &error);

@@ -1,7 +1,6 @@
 // Drawing between two fixed steps: the blend of poses, the jump rule, and the renderer
 // drawing a sprite part of the way, or where it is when it jumped or was reused.
 #include "platform/render/MotionHistory.h"
-
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -45,9 +44,8 @@ TEST(MotionBlend, AMoveFurtherThanTheLimitIsAJump) {
     // From the origin, limit 2.5: the tile wrap (two tile heights) and a reuse across the
     // screen jump; a bullet's step, a drag and the limit itself do not.
     const Case cases[] = {{{0, 0.2f}, false}, {{1.5f, 1.5f}, false}, {{0, 2.5f}, false},
-                          {{0, 2.51f}, true},  {{0, 35.6f}, true},   {{-2, -2}, true}};
-    for (const Case& c : cases)
-        EXPECT_EQ(isJump({{0, 0}, 0}, {c.to, 0}, 2.5f), c.jump) << c.to.x << ", " << c.to.y;
+                          {{0, 2.51f}, true}, {{0, 35.6f}, true},    {{-2, -2}, true}};
+    for (const Case& c : cases) EXPECT_EQ(isJump({{0, 0}, 0}, {c.to, 0}, 2.5f), c.jump) << c.to.x << ", " << c.to.y;
 }
 
 TEST(MotionBlend, AParticleIsDrawnBackAlongItsPathUnlessItWasBornThisStep) {
@@ -118,7 +116,11 @@ TEST_F(SmoothDrawingTest, WhatJumpedWasReusedOrIsNewIsDrawnWhereItIs) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {"wrapped two tile heights", [](SceneObject& o, Runtime&) { o.transform().setPosition({0, 3, 0}); }, {0, 3}},
+        {"wrapped two tile heights",
+         [](SceneObject& o, Runtime&) {
+             o.transform().setPosition({0, 3, 0});
+         },
+         {0, 3}},
         {"switched off and on again near by (a pooled shot reused)",
          [](SceneObject& o, Runtime&) {
              o.setActive(false);
