@@ -103,8 +103,8 @@ bool FrameLoop::finished() const {
     return runEnds(options_, headless_, steps_, autoplayOver);
 }
 
-const engine::DrawList& FrameLoop::drawList() {
-    sceneRenderer_.build(runtime_, list_);
+const engine::DrawList& FrameLoop::drawList(const engine::FrameBlend* blend) {
+    sceneRenderer_.build(runtime_, list_, blend);
     return list_;
 }
 

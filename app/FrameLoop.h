@@ -18,6 +18,7 @@ namespace engine {
 class Input;
 class TextureStore;
 class OffscreenRenderer;
+struct FrameBlend;
 }  // namespace engine
 
 namespace nebula {
@@ -60,8 +61,9 @@ public:
     // One fixed step, then the screenshots and dumps now due (a moment of 0 is the first frame).
     void step();
     bool finished() const;
-    // The draw list of the present state (rebuilt on each call).
-    const engine::DrawList& drawList();
+    // The draw list of the present state (rebuilt on each call); with a blend, world sprites
+    // part of the way from the step before (the window between two steps).
+    const engine::DrawList& drawList(const engine::FrameBlend* blend = nullptr);
     const engine::TextureStore* textures() const;
 
     long long steps() const { return steps_; }

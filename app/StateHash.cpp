@@ -104,7 +104,8 @@ std::uint64_t StateHash::of(engine::Runtime& runtime) {
     }
     if (const PlayerShooting* guns = PlayerShooting::instance.get()) d.i32(guns->weaponPower);
 
-    // The saved progress, as a replay restores it: the known keys, the player's name left out.
+    // The saved progress, as a replay restores it: the known keys, the player's name and the
+    // high-contrast choice left out.
     // Both maps are sorted by key: one walk through the two.
     const auto& values = runtime.prefs().values();
     const auto& known = RunStart::knownKeys();
@@ -113,7 +114,8 @@ std::uint64_t StateHash::of(engine::Runtime& runtime) {
         const std::string& key = it->first;
         while (k != known.end() && k->first < key) ++k;
         if (k == known.end()) break;
-        if (k->first != key || RunStart::leftOut(key)) continue;
+        // The high-contrast look changes drawing only: a run plays alike with it on or off.
+        if (k->first != key || RunStart::leftOut(key) || key == keys::kHighContrastBullets.name) continue;
         d.text(key);
         std::visit(
             [&d](const auto& v) {

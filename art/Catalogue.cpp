@@ -44,6 +44,7 @@ std::vector<Entry> buildEntries() {
     add("bullet_player_power", [](Rng& r) { return makePlayerPowerBullet(r); });
     add("bullet_enemy", [](Rng& r) { return makeEnemyBullet(r); });
     add("bullet_boss", [](Rng& r) { return makeBossBullet(r); });
+    add("bullet_outline", [](Rng& r) { return makeShotOutline(r); });
     add("bomb_patty", [](Rng& r) { return makeBomb(Bomb::Patty, r); });
     add("bomb_mayyo", [](Rng& r) { return makeBomb(Bomb::Mayyo, r); });
     add("bomb_burger", [](Rng& r) { return makeBomb(Bomb::Burger, r); });

@@ -48,6 +48,17 @@ Picture makeEnemyBullet(Rng&) { return orb(20, palette::orange, 0).toPicture(kBu
 
 Picture makeBossBullet(Rng&) { return orb(32, palette::magenta, 8).toPicture(kBulletPixelsPerUnit); }
 
+Picture makeShotOutline(Rng&) {
+    constexpr int size = 64;
+    Canvas c(size, size);
+    const Vec2 m{32.0f, 32.0f};
+    // A dark band outside and inside a white ring: the white reads on dark skies, the dark
+    // edges on bright ones.
+    fillRing(c, m, 24.0f, 13.0f, Paint::solid(Color{0.0f, 0.0f, 0.0f, 0.85f}));
+    fillRing(c, m, 24.0f, 7.0f, Paint::solid(palette::white));
+    return c.toPicture(static_cast<float>(size));
+}
+
 Picture makeBomb(Bomb kind, Rng&) {
     constexpr int size = 64;
     Canvas c(size, size);

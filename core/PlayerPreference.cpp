@@ -43,7 +43,9 @@ const IntRule kLevelClearedRule{keys::kLevelCleared, levelClearedRule, "outside 
 const IntRule kLevelNoRule{keys::kLevelNo, levelNoRule, "outside 0 to 49"};
 const IntRule kSelectedDroneRule{keys::kSelectedDrone, droneRule, "outside the drones 0 to 11"};
 const IntRule kVibrationRule{keys::kVibration, vibrationRule, "neither 0 (off) nor 1 (on)"};
-const IntRule* const kIntRules[] = {&kLevelClearedRule, &kLevelNoRule, &kSelectedDroneRule, &kVibrationRule};
+const IntRule kHighContrastRule{keys::kHighContrastBullets, vibrationRule, "neither 0 (off) nor 1 (on)"};
+const IntRule* const kIntRules[] = {&kLevelClearedRule, &kLevelNoRule, &kSelectedDroneRule, &kVibrationRule,
+                                    &kHighContrastRule};
 
 std::string numberText(float v) {
     std::ostringstream out;
@@ -159,6 +161,8 @@ int PlayerPreference::levelNo() { return levelNoRule(readInt(keys::kLevelNo)); }
 void PlayerPreference::levelNo(int value) { writeRuled(kLevelNoRule, value); }
 int PlayerPreference::vibration() { return vibrationRule(readInt(keys::kVibration)); }
 void PlayerPreference::vibration(int value) { writeRuled(kVibrationRule, value); }
+int PlayerPreference::highContrastBullets() { return vibrationRule(readInt(keys::kHighContrastBullets)); }
+void PlayerPreference::highContrastBullets(int value) { writeRuled(kHighContrastRule, value); }
 float PlayerPreference::volume() { return volumeRule(readFloat(keys::kVolume)); }
 void PlayerPreference::volume(float value) {
     const float kept = volumeRule(value);
@@ -237,6 +241,7 @@ engine::PreferenceStore::KeyTypes PlayerPreference::keyTypes() {
     engine::PreferenceStore::KeyTypes types;
     static const keys::IntKey* const kInts[] = {
         &keys::kCoin, &keys::kGem, &keys::kSelectedDrone, &keys::kLevelCleared, &keys::kLevelNo, &keys::kVibration,
+        &keys::kHighContrastBullets,
         &keys::kTutorialLevel, &keys::kFirstTime, &keys::kIsFirstTimeConscent, &keys::kModeTimerStarted,
         &keys::kFirstGO, &keys::kTotalKills, &keys::kTotalWavesFaced, &keys::kPlayerImage, &keys::kPattyPower,
         &keys::kMayyoPower, &keys::kBurgerPower, &keys::kDronePurchased, &keys::kCoinPowerPurchased,

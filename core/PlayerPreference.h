@@ -40,8 +40,9 @@ public:
 
     // Persisted values: each get reads its key (with the key's default), each set writes it.
     // Each keeps its range, whatever the store holds: "levelCleared" 0 to 50, "levelNo" 0 to
-    // 49, "selectedDrone" a drone number (0 when it is none), "vibration" 0 or 1 (any other
-    // number reads as on), "volume" kVolumeMinDb to kVolumeMaxDb (NaN reads as the default).
+    // 49, "selectedDrone" a drone number (0 when it is none), "vibration" and
+    // "highContrastBullets" 0 or 1 (any other number reads as on), "volume" kVolumeMinDb to
+    // kVolumeMaxDb (NaN reads as the default).
     // A set outside the range stores the nearest value in it, with one warning line.
     static int Coin();
     static void Coin(int value);
@@ -55,6 +56,8 @@ public:
     static void levelNo(int value);
     static int vibration();
     static void vibration(int value);
+    static int highContrastBullets();
+    static void highContrastBullets(int value);
     static float volume();
     static void volume(float value);
 

@@ -56,6 +56,8 @@ inline constexpr IntKey kLevelCleared{"levelCleared", 0};
 inline constexpr IntKey kLevelNo{"levelNo", 0};
 inline constexpr IntKey kVibration{"vibration", 1};
 inline constexpr FloatKey kVolume{"volume", 0.0f};  // decibels on the mixer's "all_Sounds"
+// Enemy bullets outlined and the background darker: 1 on, 0 off. Drawing only.
+inline constexpr IntKey kHighContrastBullets{"highContrastBullets", 0};
 
 // The saved rows, in the order LoadData and SaveData walk them. Two prefixes carry no
 // underscore before the index; saved games depend on that spelling.

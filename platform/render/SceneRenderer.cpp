@@ -5,6 +5,8 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawStyle.h"
+#include "platform/render/MotionHistory.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -39,24 +41,49 @@ void pushSprite(DrawList& out, const Affine2& toPixels, const Sprite* sprite, Ve
     out.commands.emplace_back(q);
 }
 
-void drawSpriteRenderer(DrawList& out, const Affine2& world, const SpriteRenderer& sr) {
-    const Sprite* s = sr.sprite.get();
-    if (!s || sr.color.a <= 0) return;
+// Where a sprite is drawn: where it is, or between its last two steps when a blend is asked
+// and it moved there smoothly.
+Pose spritePose(const SpriteRenderer& sr, const FrameBlend* blend) {
     const Transform& t = sr.transform();
-    const Vec3 sc = t.lossyScale();
-    const Affine2 m = world * Affine2::trs(t.position().xy(), t.rotation(), {sc.x, sc.y});
-    pushSprite(out, m, s, s->worldSize(), s->pivot, sr.flipX, sr.flipY, sr.color, sr.additive);
+    const Pose now{t.position().xy(), t.rotation()};
+    if (!blend || !blend->history || blend->alpha >= 1) return now;
+    Pose before;
+    if (!blend->history->previous(sr, before) || isJump(before, now, MotionHistory::kJumpDistance)) return now;
+    return blendPose(before, now, blend->alpha);
 }
 
-void drawParticles(DrawList& out, const Affine2& world, const ParticleSystem& ps) {
+void drawSpriteRenderer(DrawList& out, const Affine2& world, const SpriteRenderer& sr, const FrameBlend* blend,
+                        const DrawStyle& style) {
+    const Sprite* s = sr.sprite.get();
+    if (!s || sr.color.a <= 0) return;
+    const Vec3 sc = sr.transform().lossyScale();
+    const Pose pose = spritePose(sr, blend);
+    const Affine2 m = world * Affine2::trs(pose.position, pose.rotation, {sc.x, sc.y});
+    Color tint = sr.color;
+    if (style.highContrast) {
+        if (const Sprite* ring = sr.outline.get())
+            pushSprite(out, m, ring, s->worldSize() * sr.outlineScale, s->pivot, false, false,
+                       Color{1, 1, 1, sr.color.a}, false);
+        if (sr.backdrop) {
+            tint.r *= style.backdropLevel;
+            tint.g *= style.backdropLevel;
+            tint.b *= style.backdropLevel;
+        }
+    }
+    pushSprite(out, m, s, s->worldSize(), s->pivot, sr.flipX, sr.flipY, tint, sr.additive);
+}
+
+void drawParticles(DrawList& out, const Affine2& world, const ParticleSystem& ps, const FrameBlend* blend) {
     const Sprite* s = ps.sprite.get();
+    const bool blended = blend && blend->alpha < 1;
     for (const Particle& p : ps.particles()) {
         const float f = p.lifeFraction();
         const float size = p.size * lerp(1, ps.endSizeFactor, f);
         Color c = p.color;
         c.a *= lerp(1, ps.endAlpha, f);
         if (c.a <= 0 || size <= 0) continue;
-        const Affine2 m = world * Affine2::trs(p.position, p.rotation, {size, size});
+        const Pose pose = blended ? particlePose(p, blend->delta, blend->alpha) : Pose{p.position, p.rotation};
+        const Affine2 m = world * Affine2::trs(pose.position, pose.rotation, {size, size});
         pushSprite(out, m, s, {1, 1}, {0.5f, 0.5f}, false, false, c, ps.additive);
     }
 }
@@ -98,12 +125,12 @@ Affine2 SceneRenderer::worldToPixels(const Camera& camera, Screen screen) {
     return flip * worldToScreenPoints(camera, screen);
 }
 
-const DrawList& SceneRenderer::build(Runtime& runtime) {
-    build(runtime, list_);
+const DrawList& SceneRenderer::build(Runtime& runtime, const FrameBlend* blend) {
+    build(runtime, list_, blend);
     return list_;
 }
 
-void SceneRenderer::build(Runtime& runtime, DrawList& out) {
+void SceneRenderer::build(Runtime& runtime, DrawList& out, const FrameBlend* blend) {
     out.clear();
     const Screen screen = screenOf(runtime);
     Camera* cam = mainCamera(runtime);
@@ -136,12 +163,18 @@ void SceneRenderer::build(Runtime& runtime, DrawList& out) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
     const float h = static_cast<float>(screen.height);
+    const DrawStyle* shared = runtime.service<DrawStyle>();
+    const DrawStyle style = shared ? *shared : DrawStyle{};
     if (cam) {
         const Affine2 world = worldToPixels(*cam, screen);
         for (const Item& it : items_) {
             switch (it.kind) {
-                case Kind::Sprite: drawSpriteRenderer(out, world, *static_cast<const SpriteRenderer*>(it.ptr)); break;
-                case Kind::Particles: drawParticles(out, world, *static_cast<const ParticleSystem*>(it.ptr)); break;
+                case Kind::Sprite:
+                    drawSpriteRenderer(out, world, *static_cast<const SpriteRenderer*>(it.ptr), blend, style);
+                    break;
+                case Kind::Particles:
+                    drawParticles(out, world, *static_cast<const ParticleSystem*>(it.ptr), blend);
+                    break;
                 case Kind::WorldCanvas: drawCanvas(out, *static_cast<Canvas*>(it.ptr), h); break;
             }
         }

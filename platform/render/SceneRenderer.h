@@ -1,6 +1,7 @@
 #pragma once
 // Builds one frame's draw list from a runtime: world sprites and particles through the main
-// camera, sorted by sorting order then creation order, then the screen-space canvases.
+// camera, sorted by sorting order then creation order, then the screen-space canvases, in the
+// runtime's DrawStyle when it has one.
 #include <cstdint>
 #include <vector>
 
@@ -15,13 +16,16 @@ class Camera;
 class SpriteRenderer;
 class ParticleSystem;
 class Canvas;
+struct FrameBlend;
 
 class SceneRenderer {
 public:
-    // Rebuilds the renderer's own list (its storage is reused frame to frame).
-    const DrawList& build(Runtime& runtime);
+    // Rebuilds the renderer's own list (its storage is reused frame to frame). With a blend,
+    // sprites and particles are drawn part of the way from their last step to this one
+    // (canvases always as they are); without one, everything where it is.
+    const DrawList& build(Runtime& runtime, const FrameBlend* blend = nullptr);
     // Appends into the given list after clearing it.
-    void build(Runtime& runtime, DrawList& out);
+    void build(Runtime& runtime, DrawList& out, const FrameBlend* blend = nullptr);
     const DrawList& drawList() const { return list_; }
 
     // World -> logical pixels (y down) for the given camera and screen.

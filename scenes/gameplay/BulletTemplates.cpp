@@ -46,6 +46,9 @@ constexpr BombTuning kBombs[3] = {
 };
 
 constexpr int kBulletSorting = 15;
+// The high-contrast ring round an enemy shot, as a share of the shot's picture: just outside
+// its glow's bright part.
+constexpr float kOutlineScale = 1.15f;
 
 // The boss's patterns on planet 1, and what each later planet adds.
 constexpr int kLastPlanet = 4;
@@ -82,6 +85,8 @@ engine::Template enemyBullet(const char* name, const char* sprite, float speed, 
         o.tag = std::string(tags::kProjectile);
         o.transform().setLocalScale({scale, scale, 1});  // the collider grows with it
         auto& r = bulletSprite(o, sprite, Color::white(), false);
+        r.outline = GameAssets::of(o.runtime()).sprite("bullet_outline");
+        r.outlineScale = kOutlineScale;
         asShot(o.addComponent<engine::CircleCollider2D>(r.size().x * 0.5f * kHitboxShare));
         auto& p = o.addComponent<Projectile>();
         p.damage = kEnemyDamage;

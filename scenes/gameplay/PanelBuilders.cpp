@@ -5,6 +5,7 @@
 
 #include "core/PlayerPreference.h"
 #include "level/LevelManager.h"
+#include "menus/HighContrastToggle.h"
 #include "menus/LevelWinFailHandler.h"
 #include "menus/OfferPanel.h"
 #include "menus/PauseHandler.h"
@@ -29,7 +30,12 @@ namespace c = ui::colors;
 
 // Screen layouts, in points.
 constexpr Vec2 kResultsSize{470, 640};
-constexpr Vec2 kPauseSize{450, 520};
+constexpr Vec2 kPauseSize{450, 600};
+// The pause screen's switches: a mark on the left, the caption, the state on the right.
+constexpr Vec2 kToggleSize{360, 62};
+constexpr float kToggleCaptionLeft = 62;
+constexpr Vec2 kToggleStateAt{133, 2};
+constexpr Vec2 kToggleMarkAt{-140, 2};
 constexpr Vec2 kReviveSize{440, 420};
 constexpr Vec2 kOfferSize{470, 640};
 constexpr Vec2 kOfferCard{420, 400};
@@ -200,21 +206,37 @@ engine::SceneObject& buildPausePanel(engine::Runtime& rt, engine::SceneObject& c
     });
     screen.volumeSlider = &slider;
 
-    auto& toggle = ui::button(rt, "Vibration", box, a::kTop, {0, -214}, {300, 62}, "", ui::ButtonStyle::Blue, 22);
+    auto& toggle = ui::button(rt, "Vibration", box, a::kTop, {0, -214}, kToggleSize, "", ui::ButtonStyle::Blue, 22);
     auto& toggleCaption = caption(toggle);
-    ui::rectOf(toggleCaption).stretch(70, 4, 20, 8);
+    ui::rectOf(toggleCaption).stretch(kToggleCaptionLeft, 4, 20, 8);
     toggleCaption.getComponent<engine::Text>()->align = engine::TextAlign::Left;
     toggleCaption.getComponent<engine::Text>()->text = "VIBRATION";
-    auto& state = ui::node(rt, "State", toggle.object(), a::kCenter, {100, 2}, {80, 40});
+    auto& state = ui::node(rt, "State", toggle.object(), a::kCenter, kToggleStateAt, {70, 40});
     screen.vibrationText = &ui::label(state, "ON", 24, c::kGold, engine::TextAlign::Center, true);
-    auto& on = ui::node(rt, "VibrationOn", toggle.object(), a::kCenter, {-112, 2}, {40, 40});
+    auto& on = ui::node(rt, "VibrationOn", toggle.object(), a::kCenter, kToggleMarkAt, {40, 40});
     ui::image(on, "ui_tick");
-    auto& off = ui::node(rt, "VibrationOff", toggle.object(), a::kCenter, {-112, 2}, {32, 32});
+    auto& off = ui::node(rt, "VibrationOff", toggle.object(), a::kCenter, kToggleMarkAt, {32, 32});
     ui::image(off, "ui_pip", Color{0.45f, 0.45f, 0.5f, 1});
     off.setActive(false);
     screen.vibration = &toggle.object();
     screen.vibrationOn = &on;
     screen.vibrationOff = &off;
+
+    // Its component sits on the canvas, which is active while the panel is hidden.
+    auto& contrast = canvas.addComponent<HighContrastToggle>();
+    auto& contrastButton =
+        ui::button(rt, "HighContrast", box, a::kTop, {0, -290}, kToggleSize, "", ui::ButtonStyle::Blue, 22);
+    auto& contrastCaption = caption(contrastButton);
+    ui::rectOf(contrastCaption).stretch(kToggleCaptionLeft, 4, 20, 8);
+    contrastCaption.getComponent<engine::Text>()->align = engine::TextAlign::Left;
+    contrastCaption.getComponent<engine::Text>()->text = "HIGH CONTRAST";
+    auto& contrastState = ui::node(rt, "State", contrastButton.object(), a::kCenter, kToggleStateAt, {70, 40});
+    contrast.stateText = &ui::label(contrastState, "OFF", 24, c::kGold, engine::TextAlign::Center, true);
+    auto& contrastOn = ui::node(rt, "HighContrastOn", contrastButton.object(), a::kCenter, kToggleMarkAt, {40, 40});
+    contrast.onMark = &ui::image(contrastOn, "ui_tick");
+    auto& contrastOff = ui::node(rt, "HighContrastOff", contrastButton.object(), a::kCenter, kToggleMarkAt, {32, 32});
+    contrast.offMark = &ui::image(contrastOff, "ui_pip", Color{0.45f, 0.45f, 0.5f, 1});
+    contrast.toggle = &contrastButton.object();
 
     // Escape and Back resume from here, as the pause keys toggle.
     screen.resume = &ui::backAction(ui::button(rt, "Resume", box, a::kBottom, {0, 186}, kWideButton, "RESUME",

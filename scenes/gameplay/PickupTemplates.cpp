@@ -85,6 +85,7 @@ std::vector<engine::Template> makePlanetTemplates() {
                 r.sprite = GameAssets::of(o.runtime()).sprite(sprite);
                 r.color = engine::Color{1, 1, 1, look.alpha};
                 r.sortingOrder = kPlanetSorting;
+                r.backdrop = true;
                 o.addComponent<DirectMoving>();  // the level controller sets its speed
                 o.addComponent<VisualEffect>().destructionTime = kPlanetLifetime;
             },

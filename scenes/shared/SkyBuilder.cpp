@@ -17,7 +17,9 @@ engine::SceneObject& buildSky(engine::Runtime& rt, float speed, int sorting) {
     const std::vector<engine::SpritePtr> pictures = assets.spriteSeries("background_");
     const float height = pictures.empty() ? 0 : pictures.front()->worldSize().y;
     for (engine::SceneObject* tile : {&bottom, &top}) {
-        tile->addComponent<engine::SpriteRenderer>().sortingOrder = sorting;
+        auto& picture = tile->addComponent<engine::SpriteRenderer>();
+        picture.sortingOrder = sorting;
+        picture.backdrop = true;
         tile->addComponent<RepeatingBackground>().verticalSize = height;
     }
     top.transform().setLocalPosition({0, height, 0});

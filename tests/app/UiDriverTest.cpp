@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every button of the open pause panel has a "Caption".
         Refusal{"ambiguousName",
                 {"HUD/PauseButton@1", "Caption@2"},
-                "--tap Caption@2: ambiguous: 5 active elements have this name (PausePanel/Panel/Vibration/Caption, "},
+                "--tap Caption@2: ambiguous: 6 active elements have this name (PausePanel/Panel/Vibration/Caption, "},
         Refusal{"notATapTarget", {"HUD/Score@1"}, "--tap HUD/Score@1: not interactable: a text takes no taps"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -44,7 +44,7 @@ std::vector<std::string> expectedNames() {
     series("background_", 5);
     series("explosion_", 8);
     series("avatar_", 6);
-    for (const char* s : {"bullet_player", "bullet_player_power", "bullet_enemy", "bullet_boss", "bomb_patty", "bomb_mayyo",
+    for (const char* s : {"bullet_player", "bullet_player_power", "bullet_enemy", "bullet_boss", "bullet_outline", "bomb_patty", "bomb_mayyo",
                           "bomb_burger", "shield", "spark", "muzzle_flash", "helper_drone", "ui_panel", "ui_button",
                           "ui_button_green", "ui_button_red", "ui_coin", "ui_gem", "ui_star", "ui_star_empty", "ui_tick",
                           "ui_plus", "ui_lock", "ui_pause", "ui_pip", "ui_wave_banner", "ui_boss_banner", "ui_white",

@@ -58,6 +58,7 @@ TEST_F(PlayerPreferenceTest, EmptyStoreLoadsTheFreshInstallValues) {
     EXPECT_EQ(PlayerPreference::levelNo(), 0);
     EXPECT_EQ(PlayerPreference::levelCleared(), 0);
     EXPECT_EQ(PlayerPreference::vibration(), 1);
+    EXPECT_EQ(PlayerPreference::highContrastBullets(), 0);
     EXPECT_EQ(PlayerPreference::volume(), 0.0f);
     EXPECT_EQ(PlayerPreference::readInt(nebula::keys::kTutorialLevel), 0);
 
@@ -358,6 +359,8 @@ TEST_F(PlayerPreferenceTest, LoadDataPutsEachStoredIntBackInItsRange) {
         {"vibration", 5, 1, "\"vibration\" was 5, neither 0 (off) nor 1 (on); now 1"},
         {"vibration", -1, 1, "\"vibration\" was -1, neither 0 (off) nor 1 (on); now 1"},
         {"vibration", 0, 0, ""},
+        {"highContrastBullets", 2, 1, "\"highContrastBullets\" was 2, neither 0 (off) nor 1 (on); now 1"},
+        {"highContrastBullets", 1, 1, ""},
         {"dronesLevelOfNo_3", 9, 4, "\"dronesLevelOfNo_3\" was 9, outside 0 to 4; now 4"},
         {"dronesLevelOfNo_11", -2, 0, "\"dronesLevelOfNo_11\" was -2, outside 0 to 4; now 0"},
         {"dronesLevelOfNo_0", 4, 4, ""},

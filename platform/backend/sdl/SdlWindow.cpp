@@ -384,6 +384,13 @@ void SdlWindow::setBackgroundHandler(std::function<void()> handler) { impl_->bac
 bool SdlWindow::textInputOn() const { return impl_->textInput && SDL_IsTextInputActive() == SDL_TRUE; }
 
 void SdlWindow::draw(const DrawList& list, const TextureStore* textures, PixelImage* capture) {
+    render(list, textures, capture);
+    present();
+}
+
+void SdlWindow::present() { SDL_RenderPresent(impl_->renderer); }
+
+void SdlWindow::render(const DrawList& list, const TextureStore* textures, PixelImage* capture) {
     Impl& m = *impl_;
     m.executor->execute(list, textures);
     if (capture) {
@@ -401,7 +408,6 @@ void SdlWindow::draw(const DrawList& list, const TextureStore* textures, PixelIm
         }
         SDL_RenderSetLogicalSize(m.renderer, m.settings.logicalWidth, m.settings.logicalHeight);
     }
-    SDL_RenderPresent(m.renderer);
 }
 
 void SdlWindow::setFullscreen(bool on) {
@@ -431,6 +437,18 @@ std::string SdlWindow::videoDriver() const {
 }
 
 bool SdlWindow::software() const { return impl_->software; }
+
+int SdlWindow::refreshRate() const {
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+bool SdlWindow::vsyncAsked() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
 const DrawStats& SdlWindow::stats() const { return impl_->executor->stats(); }
 
 void SdlWindow::simulate(SimulatedEvent event, float x, float y, long long finger) {

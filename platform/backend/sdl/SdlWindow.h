@@ -82,6 +82,9 @@ public:
     // Draws the list and presents it (waits for the vblank with vsync). With capture, the
     // whole window as drawn (bars included) is read back before presenting.
     void draw(const DrawList& list, const TextureStore* textures, PixelImage* capture = nullptr);
+    // draw in two halves, for a loop that times the present itself.
+    void render(const DrawList& list, const TextureStore* textures, PixelImage* capture = nullptr);
+    void present();
 
     void setFullscreen(bool on);
     bool fullscreen() const;
@@ -90,6 +93,11 @@ public:
     std::string rendererName() const;
     std::string videoDriver() const;
     bool software() const;
+    // The refresh rate of the window's display in Hz; 0 when the system does not say.
+    int refreshRate() const;
+    // Whether the renderer took the vsync asked for (a software one may take it and still
+    // return from a present at once).
+    bool vsyncAsked() const;
     const DrawStats& stats() const;
 
     void simulate(SimulatedEvent event, float x = 0, float y = 0, long long finger = 1);

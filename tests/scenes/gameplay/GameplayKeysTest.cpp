@@ -73,8 +73,8 @@ TEST_F(GameplayKeysTest, ArrowsFlyTheDroneInPlayAndWalkThePauseScreenWhenPaused)
     press(Key::Escape);
     ASSERT_TRUE(level.isPaused);
     x = droneX();
-    press(Key::Down);  // shows the ring on the pause screen
-    EXPECT_EQ(focus(), "PausePanel/Panel/Vibration");
+    press(Key::Down);  // shows the ring on the pause screen, at the switch nearest its middle
+    EXPECT_EQ(focus(), "PausePanel/Panel/HighContrast");
     struct Step {
         Key key;
         const char* to;
@@ -82,9 +82,11 @@ TEST_F(GameplayKeysTest, ArrowsFlyTheDroneInPlayAndWalkThePauseScreenWhenPaused)
     const Step walk[] = {
         {Key::Down, "PausePanel/Panel/Resume"},     {Key::Down, "PausePanel/Panel/Retry"},
         {Key::Right, "PausePanel/Panel/Home"},      {Key::Up, "PausePanel/Panel/Resume"},
-        {Key::Up, "PausePanel/Panel/Vibration"},    {Key::Up, "PausePanel/Panel/VolumeSlider"},
+        {Key::Up, "PausePanel/Panel/HighContrast"}, {Key::Up, "PausePanel/Panel/Vibration"},
+        {Key::Up, "PausePanel/Panel/VolumeSlider"},
         {Key::Up, "PausePanel/Panel/VolumeSlider"},  // the top: it stays
-        {Key::Down, "PausePanel/Panel/Vibration"},  {Key::Down, "PausePanel/Panel/Resume"},
+        {Key::Down, "PausePanel/Panel/Vibration"},  {Key::Down, "PausePanel/Panel/HighContrast"},
+        {Key::Down, "PausePanel/Panel/Resume"},
         {Key::Down, "PausePanel/Panel/Retry"},      {Key::Down, "PausePanel/Panel/Levels"},
     };
     for (const Step& s : walk) {
@@ -100,6 +102,7 @@ TEST_F(GameplayKeysTest, ArrowsFlyTheDroneInPlayAndWalkThePauseScreenWhenPaused)
     press(Key::Up);
     press(Key::Up);
     press(Key::Up);
+    press(Key::Up);
     ASSERT_EQ(focus(), "PausePanel/Panel/VolumeSlider");
     auto* slider = rt.find("VolumeSlider")->getComponent<engine::Slider>();
     const float volume = slider->value();
@@ -107,6 +110,7 @@ TEST_F(GameplayKeysTest, ArrowsFlyTheDroneInPlayAndWalkThePauseScreenWhenPaused)
     EXPECT_FLOAT_EQ(slider->value(), volume - 4);
     EXPECT_FLOAT_EQ(nebula::PlayerPreference::volume(), volume - 4);
 
+    press(Key::Down);
     press(Key::Down);
     press(Key::Down);
     ASSERT_EQ(focus(), "PausePanel/Panel/Resume");
