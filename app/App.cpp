@@ -14,6 +14,7 @@
 #include "app/AutoplayRun.h"
 #include "app/DataFolder.h"
 #include "app/FrameLoop.h"
+#include "app/JourneyRun.h"
 #include "app/PlatformServices.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
@@ -82,7 +83,20 @@ bool progressSaved(engine::Runtime& runtime) {
     return false;
 }
 
-// Resident memory of this process in MB (VmRSS), or -1 where /proc is missing.
+std::unique_ptr<engine::SdlWindow> openWindow(const Options& options) {
+    if (options.headless || !engine::SdlWindow::displayConfigured()) return nullptr;
+    engine::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fonts.path = options.font;
+    std::string error;
+    auto window = engine::SdlWindow::open(settings, &error);
+    if (!window) engine::logWarning("No window (" + error + "); running headless");
+    return window;
+}
+
+}  // namespace
+
 double residentMegabytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -90,8 +104,6 @@ double residentMegabytes() {
     return -1;
 }
 
-// Bytes the program holds on the heap, in MB: unlike resident memory, free blocks the
-// allocator keeps for later do not count.
 double heapMegabytes() {
 #ifdef NEBULA_ASAN_HEAP
     const double bytes = static_cast<double>(__sanitizer_get_current_allocated_bytes());
@@ -106,20 +118,6 @@ double heapMegabytes() {
 #endif
     return bytes / (1024.0 * 1024.0);
 }
-
-std::unique_ptr<engine::SdlWindow> openWindow(const Options& options) {
-    if (options.headless || !engine::SdlWindow::displayConfigured()) return nullptr;
-    engine::WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.fonts.path = options.font;
-    std::string error;
-    auto window = engine::SdlWindow::open(settings, &error);
-    if (!window) engine::logWarning("No window (" + error + "); running headless");
-    return window;
-}
-
-}  // namespace
 
 std::string runLine(const RunReport& r) {
     char time[32];
@@ -229,6 +227,7 @@ int playGame(const Options& options, std::ostream& out) {
 
 int runGame(const Options& options, std::ostream& out) {
     if (!options.replay.empty()) return runReplay(options, out);
+    if (options.journey) return runJourney(options, out);
     // --campaign: each level gets a runtime of its own, as a fresh start of the program would,
     // so a level plays the same whatever was played before it; only the process carries over.
     const int count = options.level ? options.campaign : 1;

@@ -71,6 +71,12 @@ int runApp(const Options& options);
 // each). When a headless run ends: FrameLoop::runEnds. Every run records its level runs for
 // the result screen's save (ReplayRecorder); --record FILE writes them at the end, and
 // --replay FILE plays one back instead (runReplay).
+// --journey N plays through the menus instead (runJourney).
 int runGame(const Options& options, std::ostream& out);
+
+// Resident memory of this process in MB (VmRSS), or -1 where /proc is missing.
+double residentMegabytes();
+// Bytes the program holds on the heap, in MB (free blocks the allocator keeps do not count).
+double heapMegabytes();
 
 }  // namespace nebula

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/AutoPilot.h"
+#include "bot/AutoPilot.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {

@@ -215,7 +215,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     app.set_version_flag("--version", std::string("nebula ") + gameVersion() + " (build " + buildId() + ")");
     app.footer(
         "Exit status: 0 done; 1 a screenshot or UI dump not saved; 2 a bad command line; 3 a --tap or --type not "
-        "done; 4 progress not saved; 5 a replay played differently from its recording.");
+        "done (with --journey: a tap of the bot missed); 4 progress not saved; 5 a replay played differently from its "
+        "recording; 6 a --journey level lost 8 times in a row, or a visit that played no level.");
     auto* headlessOpt = app.add_flag("--headless", options.headless, "Run without a window (no display needed)");
     long long frames = 0;
     double seconds = 0;
@@ -320,6 +321,24 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         ->check(nonEmpty("a replay file"))
         ->excludes(levelOpt, autoplayOpt, seedOpt, dataDirOpt, campaignOpt, recordOpt, tapsOpt, typesOpt, adsOpt,
                    callerIdOpt, nowOpt, showcaseOpt, keysOpt);
+    int journey = 0;
+    auto* journeyOpt =
+        app.add_option("--journey", journey,
+                       "Play through the menus from what the save holds until level N is won (headless), as daily "
+                       "visits of up to 3 levels each; one line per level, purchase and daily claim, then a summary "
+                       "line. A level lost 8 times in a row ends it with status 6")
+            ->type_name("N")
+            ->check(wholeNumber(1, 50))
+            ->needs(headlessOpt)
+            ->excludes(levelOpt, autoplayOpt, campaignOpt, recordOpt, shotsOpt, tapsOpt, typesOpt, dumpsOpt, keysOpt,
+                       showcaseOpt, nowOpt);
+    std::string videos = "never";
+    app.add_option("--videos", videos,
+                                     "What the --journey bot does with the videos it is offered: never (the default) "
+                                     "or watch (with --ads ready)")
+                          ->type_name("POLICY")
+                          ->check(CLI::IsMember({"watch", "never"}))
+                          ->needs(journeyOpt);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -340,6 +359,17 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     if (*levelOpt && *campaignOpt && level + options.campaign - 1 > 50) {
         err << "nebula: --campaign: " << options.campaign << " levels from level " << level
             << " go past level 50\nRun 'nebula --help' for the options.\n";
+        return exitcode::kUsage;
+    }
+    if (*journeyOpt) options.journey = journey;
+    options.watchVideos = videos == "watch";
+    if (*journeyOpt && !options.replay.empty()) {
+        err << "nebula: --journey excludes --replay\nRun 'nebula --help' for the options.\n";
+        return exitcode::kUsage;
+    }
+    if (options.watchVideos && ads == "absent") {
+        err << "nebula: --videos watch needs ads (--ads ready or not-ready), not --ads absent\nRun 'nebula --help' for the "
+               "options.\n";
         return exitcode::kUsage;
     }
     if (*powerOpt) options.power = power;

@@ -75,6 +75,8 @@ struct Options {
     bool debugPanels = false;  // --debug-panels: the screens' test buttons are shown
     std::string record;  // --record: the replay file written at the end (empty: none)
     std::string replay;  // --replay: the replay file to play back (empty: none)
+    std::optional<int> journey;  // --journey: play through the menus until this level is won
+    bool watchVideos = false;    // --videos watch: the menu bot watches the videos it is offered
 };
 
 // Exit statuses of the program.
@@ -85,6 +87,7 @@ inline constexpr int kUsage = 2;         // a bad command line
 inline constexpr int kTapFailed = 3;     // a --tap or --type found no element a finger could use
 inline constexpr int kProgressLost = 4;  // progress could not be written to the data folder
 inline constexpr int kReplayDiverged = 5;  // a replay played differently from its recording
+inline constexpr int kJourneyStalled = 6;  // a --journey level lost too often in a row, or a visit played none
 }  // namespace exitcode
 
 // Parses argv. Returns an exit code when the program should stop now (help or version: 0;

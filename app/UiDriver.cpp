@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FrameLoop.h"
-#include "app/UiInspector.h"
+#include "bot/UiInspector.h"
 #include "core/PlayerPreference.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"

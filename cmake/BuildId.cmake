@@ -3,7 +3,7 @@
 # any change to them makes a new one. Run at every build; the file is rewritten only when
 # the id changes, so nothing else is rebuilt for it.
 #   cmake -DSOURCE_DIR=<repo> -DOUTPUT=<file.cpp> -P cmake/BuildId.cmake
-set(folders app art audio core level menus platform scenes services)
+set(folders app art audio bot core level menus platform scenes services)
 set(patterns "")
 foreach(folder IN LISTS folders)
   list(APPEND patterns "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.h")

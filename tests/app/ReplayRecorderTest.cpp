@@ -18,7 +18,7 @@
 #include "app/ReplayLibrary.h"
 #include "app/ReplayRecorder.h"
 #include "app/ReplayRun.h"
-#include "app/UiInspector.h"
+#include "bot/UiInspector.h"
 #include "core/PlayerPreference.h"
 #include "level/LevelManager.h"
 #include "menus/PauseKeyHandler.h"

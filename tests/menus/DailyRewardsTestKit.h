@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UiInspector.h"
+#include "bot/UiInspector.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/PlayerPreference.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/UiInspector.h"
+#include "bot/UiInspector.h"
 #include "core/PlayerPreference.h"
 #include "level/LevelManager.h"
 #include "level/Player.h"

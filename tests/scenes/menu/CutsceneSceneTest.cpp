@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/UiInspector.h"
+#include "bot/UiInspector.h"
 #include "core/PrefsKeys.h"
 #include "menus/CutsceneDialogue.h"
 #include "menus/MainMenuManager.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UiInspector.h"
+#include "bot/UiInspector.h"
 #include "menus/DailyRewardItem.h"
 #include "menus/DailyRewardsInterface.h"
 #include "menus/IntegrationDailyRewards.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UiInspector.h"
+#include "bot/UiInspector.h"
 #include "core/PlayerPreference.h"
 #include "core/PrefsKeys.h"
 #include "menus/MainMenuManager.h"

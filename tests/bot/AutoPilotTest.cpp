@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoPilot.h"
+#include "bot/AutoPilot.h"
 #include "level/Player.h"
 #include "level/PlayerMoving.h"
 #include "level/Projectile.h"

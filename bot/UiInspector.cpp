@@ -1,4 +1,4 @@
-#include "app/UiInspector.h"
+#include "bot/UiInspector.h"
 
 #include <algorithm>
 #include <cctype>

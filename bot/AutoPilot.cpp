@@ -1,4 +1,4 @@
-#include "app/AutoPilot.h"
+#include "bot/AutoPilot.h"
 
 #include <algorithm>
 #include <cmath>
