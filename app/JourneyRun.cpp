@@ -193,8 +193,9 @@ struct VisitOutcome {
     int levels = 0;
 };
 
-VisitOutcome playVisit(const Options& journey, int visit, std::ostream& out) {
+VisitOutcome playVisit(const Options& journey, int visit, bool first, std::ostream& out) {
     Options options = journey;
+    if (!first) options.screenshots.clear();  // the pictures are of the first visit's screens
     options.seed = journeySeed(journey.seed, visit);
     options.now = journeyClock(visit);
     options.autoplay = true;  // the run ends when the bots say so (FrameLoop::runEnds)
@@ -272,14 +273,14 @@ int runJourney(const Options& options, std::ostream& out) {
     const int target = *options.journey;
     int code = exitcode::kOk;
     std::string end = "done";
-    for (;;) {
+    for (bool first = true;; first = false) {
         int visit = 0;
         {
             const auto save = openSave(options);
             if (save->getInt(keys::kLevelCleared.name, 0) >= target) break;
             visit = PlayerPreference::SaturatingAdd(save->getInt(kVisitsKey, 0), 1);
         }
-        const VisitOutcome outcome = playVisit(options, visit, out);
+        const VisitOutcome outcome = playVisit(options, visit, first, out);
         if (outcome.failed) {
             code = exitcode::kTapFailed;
             end = "tap-missed";

@@ -326,11 +326,11 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         app.add_option("--journey", journey,
                        "Play through the menus from what the save holds until level N is won (headless), as daily "
                        "visits of up to 3 levels each; one line per level, purchase and daily claim, then a summary "
-                       "line. A level lost 8 times in a row ends it with status 6")
+                       "line. A level lost 8 times in a row ends it with status 6. --screenshot moments count in its first visit")
             ->type_name("N")
             ->check(wholeNumber(1, 50))
             ->needs(headlessOpt)
-            ->excludes(levelOpt, autoplayOpt, campaignOpt, recordOpt, shotsOpt, tapsOpt, typesOpt, dumpsOpt, keysOpt,
+            ->excludes(levelOpt, autoplayOpt, campaignOpt, recordOpt, tapsOpt, typesOpt, dumpsOpt, keysOpt,
                        showcaseOpt, nowOpt);
     std::string videos = "never";
     app.add_option("--videos", videos,

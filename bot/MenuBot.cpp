@@ -22,6 +22,8 @@ constexpr int kFirstFinger = 1 << 21;
 // opens fades in over a few frames, and a look costs a walk over every element.
 constexpr int kLookEvery = 6;
 constexpr int kSettleFrames = 24;
+constexpr double kMenuSettleSeconds = 2;
+constexpr double kResultReadSeconds = 3;
 // Boosts, drones and power-ups as the screens number them.
 constexpr int kBuyableItems = 6;  // items 0 to 5 are bought once; 6 and 7 are the gem packs
 constexpr int kTenGemsItem = 6;
@@ -66,8 +68,11 @@ void MenuBot::look() {
         wanted_ = what;
         wantedSince_ = frame_;
     }
+    char at[32];
+    std::snprintf(at, sizeof at, " at %.2f s", static_cast<double>(frame_) * kFrame);
     if (action.kind == Action::Kind::Escape) {
         engine::Input::of(runtime_).pressKey(engine::Key::Escape);
+        engine::logInfo(std::string("Journey: key escape") + at);
     } else {
         const UiInspector::TapTarget target = UiInspector(runtime_).findTapTarget(action.path);
         if (!target.element) {
@@ -83,7 +88,7 @@ void MenuBot::look() {
         engine::Input::of(runtime_).fingerDown(finger_, tapAt_);
         fingerDown_ = true;
         ++taps_;
-        engine::logInfo("Journey: tap " + action.path);
+        engine::logInfo("Journey: tap " + action.path + at);
     }
     // A tap (or key) that changes nothing, again and again, is a screen the bot cannot leave.
     repeats_ = what == lastTap_ ? repeats_ + 1 : 1;
@@ -138,6 +143,8 @@ MenuBot::Action MenuBot::decide() {
     if (shows("Panels/Hangar/")) return decideHangar();
     if (shows("Screens/Briefing/")) return decideBriefing();
     if (shows("Screens/Map/")) return decideMap();
+    // The menu offers the daily reward a second in: the bot looks at the hub after that, as a player would.
+    if (static_cast<double>(frame_ - sceneSince_) * kFrame < kMenuSettleSeconds) return {};
     if (shows("Screens/Home/")) return decideHome();
     return {};  // the loading overlay, the splash, a fade
 }
@@ -148,9 +155,12 @@ MenuBot::Action MenuBot::decideLevel() {
     if (shows("WinLosePanel/Panel/")) {
         if (!onResult_) {
             onResult_ = true;
+            resultSince_ = frame_;
             ++resultsSeen_;
             done_once_.erase("result 2x");
         }
+        // The score and the reward count up first; a player reads them before leaving.
+        if (static_cast<double>(frame_ - resultSince_) * kFrame < kResultReadSeconds) return {};
         const std::string twice = "WinLosePanel/Panel/DoubleReward";
         if (settings_.watchVideos && tappable(twice) && once("result 2x")) return tapOn(twice);
         return tapOn("WinLosePanel/Panel/Home");
@@ -186,7 +196,7 @@ MenuBot::Action MenuBot::decideMap() {
         return tapOn("Screens/Map/TopBar/Back");
     const int planet = level / 10;
     const std::string button =
-        "Screens/Map/Scroll View-" + str(planet) + "/Viewport/Content/Level-" + str(level % 10);
+        "Screens/Map/Scroll View-" + str(planet) + "/Viewport/Content/Level-" + str(level);  // numbered across planets
     // The map opens on the planet of the next level; another planet's list is changed by its button.
     if (!find(button)) return tapOn("Screens/Map/Planets/Planet-" + str(planet));
     return tapOn(button);

@@ -104,6 +104,7 @@ private:
 
     int resultsSeen_ = 0;
     bool onResult_ = false;  // the result screen it has counted is still up
+    long long resultSince_ = 0;
     int shoppedAt_ = -1;     // resultsSeen_ when the hangar had nothing more to offer
     int videosForDrones_ = 0;
     int lastScene_ = -1;
