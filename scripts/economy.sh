@@ -45,6 +45,11 @@ policies=(never watch)
 flags_never=(--videos never)
 flags_watch=(--ads ready --videos watch)
 
+# The price list as "NAME Currency price" lines, names as the journey prints them.
+grep -oE '\{"[A-Z0-9 ]+", (("[^"]*", ){3})?Currency::[A-Za-z]+, [0-9]+\}' scenes/menu/HangarPrices.h |
+  sed -E 's/\{"([^"]+)", (("[^"]*", ){3})?Currency::([A-Za-z]+), ([0-9]+)\}/\1|\4 \5/' |
+  awk -F'|' '{ gsub(/ /, "_", $1); print $1, $2 }' >"$work/offers"
+
 # One journey: its lines in never.3.out, its exit status in never.3.status.
 play() {
   local policy=$1 seed=$2 tag="$1.$2" status=0
@@ -53,6 +58,14 @@ play() {
   "$work/nebula" --headless --journey "$level" --seed "$seed" --data-dir "$work/$tag.data" "${flags[@]}" \
     >"$work/$tag.out" 2>"$work/$tag.err" </dev/null || status=$?
   echo "$status" >"$work/$tag.status"
+  # The gem packs' video counts (items 6 and 7) as "pack NAME COUNT PRICE" lines.
+  local id name price count
+  for id in 6 7; do
+    read -r name price < <(awk -v n=$((id + 1)) 'NR == n && $2 == "Videos" { print $1, $3 }' <(tail -n 8 "$work/offers"))
+    [ -n "${name:-}" ] || continue
+    count=$(grep -oE "\"adsWatchedForPowers$id\": \{\"int\": [0-9]+\}" "$work/$tag.data/prefs.json" 2>/dev/null | grep -oE '[0-9]+\}$' | tr -d '}')
+    echo "pack $name ${count:-0} $price" >>"$work/$tag.out"
+  done
   if [ -x "$work/nebula_audit" ]; then
     local audit=()
     [ "$policy" = never ] && audit=(--no-videos)
@@ -100,9 +113,14 @@ table() {
       if (cur == "coins") { coinsOut[p] += price; spentSinceCoins += price }
       if (cur == "gems") { gemsOut[p] += price; spentSinceGems += price }
       name = field("name"); kind = field("kind")
-      if (kind == "upgrade") name = name "+" field("to")
-      what = name "@" l
-      bought[p] = bought[p] (bought[p] == "" ? "" : " ") what
+      if (kind == "upgrade") { upgrades[p]++; next }
+      # One entry per thing bought, with the levels it was bought before in each seed.
+      if ((p, name) in at) {
+        at[p, name] = at[p, name] "," l
+      } else {
+        order[p] = order[p] (order[p] == "" ? "" : SUBSEP) name
+        at[p, name] = l
+      }
       ever[name] = 1
       next
     }
@@ -112,18 +130,30 @@ table() {
       next
     }
     /^journey target=/ { ends[seed] = field("won") " won, end=" field("end"); next }
+    # The gem packs are earned by videos, not bought: the save says which were.
+    /^pack / { if ($3 >= $4) ever[$2] = 1; next }
     END {
       printf "\n== policy: %s (%d seeds) ==\n", policy, seeds
-      printf "%-6s %-6s %-8s %-9s %-9s %-8s %-8s %-7s %s\n", "planet", "levels", "won/try", "coins in", "coins out", "gems in", "gems out", "revives", "bought (name@level, all seeds)"
-      for (p = 1; p <= planets; ++p)
-        printf "%-6d %-6s %-8s %-9d %-9d %-8d %-8d %-7d %s\n", p, (p * 10 - 9) "-" (p * 10), wins[p] + 0 "/" attempts[p] + 0,
-          coinsIn[p], coinsOut[p], gemsIn[p], gemsOut[p], revives[p], (bought[p] == "" ? "-" : bought[p])
+      printf "%-6s %-6s %-8s %-9s %-9s %-8s %-8s %-7s %-8s %s\n", "planet", "levels", "won/try", "coins in", "coins out", "gems in", "gems out", "revives", "upgrades", "bought before level (one per seed)"
+      for (p = 1; p <= planets; ++p) {
+        list = ""
+        k = split(order[p], names, SUBSEP)
+        for (i = 1; i <= k; ++i) list = list (list == "" ? "" : " ") names[i] "@" at[p, names[i]]
+        printf "%-6d %-6s %-8s %-9d %-9d %-8d %-8d %-7d %-8d %s\n", p, (p * 10 - 9) "-" (p * 10), wins[p] + 0 "/" attempts[p] + 0,
+          coinsIn[p], coinsOut[p], gemsIn[p], gemsOut[p], revives[p], upgrades[p], (list == "" ? "-" : list)
+      }
       line = ""
       for (s in ends) line = line "  seed " s ": " ends[s] "\n"
       printf "journeys:\n%s", line
-      for (name in ever) boughtList = boughtList " " name
-      print "ever bought:" boughtList
-    }' $(ls "$work"/"$policy".*.out | sort -t. -k2,2n)
+      # Every drone and store item of the price list that no seed bought.
+      while ((getline offer < offers) > 0) {
+        split(offer, o, " ")
+        if (o[2] == "Owned") continue
+        if (policy == "never" && o[2] == "Videos") continue
+        if (!(o[1] in ever)) missing = missing " " o[1] "(" o[2] " " o[3] ")"
+      }
+      print "never bought:" (missing == "" ? " nothing" : missing)
+    }' offers="$work/offers" $(ls "$work"/"$policy".*.out | sort -t. -k2,2n)
 }
 
 failed=0
