@@ -13,15 +13,8 @@
 
 namespace nebula {
 
-namespace {
-
-struct LevelReward {
-    int coins = 0;
-    int gems = 0;
-};
-
-// First-win pay of a level; gems come only on the boss levels. Level 10 still pays as
-// the first row does, so 10 and 11 both give 1500 coins.
+// Gems come only on the boss levels. Level 10 still pays as the first row does, so 10 and 11
+// both give 1500 coins.
 LevelReward rewardFor(int n) {
     if (n >= 0 && n <= 10) {
         int gems = 0;
@@ -55,6 +48,8 @@ LevelReward rewardFor(int n) {
     }
     return {};
 }
+
+namespace {
 
 void play(const engine::Ref<engine::AudioSource>& source, bool isPlay, const char* what) {
     if (!source) {

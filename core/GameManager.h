@@ -14,6 +14,13 @@ namespace nebula {
 class AudioManager;
 class DronesData;
 
+struct LevelReward {
+    int coins = 0;
+    int gems = 0;
+};
+// What the first win of level n (0 to 49) pays; nothing for any other number.
+LevelReward rewardFor(int n);
+
 class GameManager : public engine::Component {
 public:
     static engine::Ref<GameManager> instance;

@@ -149,6 +149,22 @@ bool PlayerPreference::flush() {
 
 // ------------------------------------------------------------ persisted values
 
+void PlayerPreference::AddCoins(int delta) { addToBalance(keys::kCoin, keys::kCoinsEarned, delta); }
+void PlayerPreference::AddGems(int delta) { addToBalance(keys::kGem, keys::kGemsEarned, delta); }
+
+void PlayerPreference::addToBalance(const keys::IntKey& balance, const keys::IntKey& earned, int delta) {
+    const int before = readInt(balance);
+    const int after = SaturatingAdd(before, delta);
+    writeInt(balance, after);
+    // Written in the same call as the balance, so both reach the file in the same write.
+    if (after > before) AddInt(earned, after - before);
+}
+
+void PlayerPreference::PayCoinsForConsumable(int price) {
+    AddCoins(-price);
+    AddInt(keys::kCoinsOnConsumables, price);
+}
+
 int PlayerPreference::Coin() { return readInt(keys::kCoin); }
 void PlayerPreference::Coin(int value) { writeInt(keys::kCoin, value); }
 int PlayerPreference::Gem() { return readInt(keys::kGem); }
@@ -246,7 +262,8 @@ engine::PreferenceStore::KeyTypes PlayerPreference::keyTypes() {
         &keys::kFirstGO, &keys::kTotalKills, &keys::kTotalWavesFaced, &keys::kPlayerImage, &keys::kPattyPower,
         &keys::kMayyoPower, &keys::kBurgerPower, &keys::kDronePurchased, &keys::kCoinPowerPurchased,
         &keys::kStoreCoins, &keys::kStoreGems, &keys::kNewbie, &keys::kCurrentLevel, &keys::kUnlockedLevels,
-        &keys::kNewLevelReward, &keys::kMyRewardKey, &keys::kLastReward, &keys::kDebugTime};
+        &keys::kNewLevelReward, &keys::kMyRewardKey, &keys::kLastReward, &keys::kDebugTime,
+        &keys::kCoinsEarned, &keys::kGemsEarned, &keys::kCoinsOnConsumables};
     for (const keys::IntKey* k : kInts)
         types.emplace(k->name, Type::Int);
     types.emplace(keys::kVolume.name, Type::Float);

@@ -76,8 +76,11 @@ public:
     // (and a negative delta at the smallest), so a balance never wraps. Every add to a
     // balance, a stock or a counter goes through these.
     static int SaturatingAdd(int value, int delta);
-    static void AddCoins(int delta) { Coin(SaturatingAdd(Coin(), delta)); }
-    static void AddGems(int delta) { Gem(SaturatingAdd(Gem(), delta)); }
+    // A grant (a positive delta) is also added to the ledger ("CoinsEarned", "GemsEarned").
+    static void AddCoins(int delta);
+    static void AddGems(int delta);
+    // Pays coins for something used up (a revive, a boost), noted in "CoinsOnConsumables".
+    static void PayCoinsForConsumable(int price);
     // Adds to any int key of the key table (a counter such as "TotalKills").
     static void AddInt(const keys::IntKey& key, int delta) { writeInt(key, SaturatingAdd(readInt(key), delta)); }
     // Adds to an element of a row (a boost stock); out of range changes nothing and returns false.
@@ -150,6 +153,7 @@ public:
     static void ResetForTests();
 
 private:
+    static void addToBalance(const keys::IntKey& balance, const keys::IntKey& earned, int delta);
     static void reportOutOfRange(const void* row, int index);
     // Puts every stored value that has a range back in it; one warning line per change.
     static void keepInRange(engine::PreferenceStore& store);

@@ -97,6 +97,14 @@ inline constexpr IntKey kBurgerPower{"BurgerPower", 0};
 inline constexpr IntKey kDronePurchased{"DronePurchased", 0};
 inline constexpr IntKey kCoinPowerPurchased{"CoinPowerPurchased", 0};  // written only
 
+// The wallet's ledger, saved with the balance it follows: every coin and gem ever received
+// (levels, daily rewards, videos, offers) and the coins paid for what is used up (revives,
+// the results' boost offers). The rest of what was spent is the prices of what is owned, so
+// balance = start + received - spent can be checked (scenes/menu/ProgressAudit).
+inline constexpr IntKey kCoinsEarned{"CoinsEarned", 0};
+inline constexpr IntKey kGemsEarned{"GemsEarned", 0};
+inline constexpr IntKey kCoinsOnConsumables{"CoinsOnConsumables", 0};
+
 // Totals of the store script; not the balances above (the case differs).
 inline constexpr IntKey kStoreCoins{"Coins", 0};
 inline constexpr IntKey kStoreGems{"Gems", 0};  // written only

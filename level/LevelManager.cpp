@@ -419,6 +419,9 @@ void LevelManager::LevelWin_Failed(bool isWon) {
         if (levelNo >= PlayerPreference::levelCleared()) {
             PlayerPreference::AddCoins(levelRewardsCoins);
             PlayerPreference::AddGems(levelRewardsGems);
+            // Cleared in the same frame as it is paid (the result screen's own step comes a
+            // frame later): a save between the two would pay this win again after a crash.
+            PlayerPreference::levelCleared(PlayerPreference::levelCleared() + 1);
         }
         if (gameManager) gameManager->levelWin = true;
     } else {

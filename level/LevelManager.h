@@ -91,6 +91,8 @@ public:
 
     // The win is decided or the result screen is up: no revive can be taken any more.
     bool LevelEnded() const { return completing_ || levelOver_; }
+    // The run ended in a first win, whose pay was made and whose level was cleared with it.
+    bool FirstWinPaid() const { return rewardPaid_; }
     // The drone was destroyed at least once in this run (revived or not).
     bool DroneLost() const { return dronesLost_ > 0; }
 

@@ -35,8 +35,9 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
         engine::logError("Day " + std::to_string(day) + " is not in the daily rewards list; nothing is totalled.");
         return;
     }
+    // Not flushed here: the timer writes the claim's day and moment after its listeners and
+    // then flushes them all at once, so a crash never keeps the pay without the claim.
     PlayerPreference::AddInt(keys::kMyRewardKey, timer->rewards[static_cast<std::size_t>(day - 1)].reward);
-    PlayerPreference::flush();
 }
 
 }  // namespace nebula

@@ -110,7 +110,11 @@ void LevelWinFailHandler::GiveStars() {
     if (PlayerPreference::validLevel(levelNo)) {
         PlayerPreference::setAt(PlayerPreference::allLevelsStars, levelNo, kStarsForPlayedLevel);
         PlayerPreference::KeepBestStars(levelNo, n);
-        if (gameManager->levelWin && levelNo >= PlayerPreference::levelCleared())
+        // The level's end clears a first win in the frame it pays it; only a screen shown
+        // without that end (no level manager) clears it here.
+        const LevelManager* level = LevelManager::instance.get();
+        const bool clearedAlready = level && level->FirstWinPaid();
+        if (gameManager->levelWin && levelNo >= PlayerPreference::levelCleared() && !clearedAlready)
             PlayerPreference::levelCleared(PlayerPreference::levelCleared() + 1);
         PlayerPreference::SaveData();
     } else {

@@ -48,7 +48,7 @@ void ReviveHandler::OnPressReviveWithCoins() {
         object().setActive(false);
         return;
     }
-    PlayerPreference::Coin(coins - kRevivePrice);
+    PlayerPreference::PayCoinsForConsumable(kRevivePrice);
     level->RespawnDrone();
     object().setActive(false);
 }

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# The bot plays levels 1 to LEVELS back to back, headless, under ASan and UBSan:
-#   scripts/soak.sh [levels=50] [build=build/asan]
-# Run A starts a new process every ten levels (NEBULA_SOAK_PER_PROCESS), each carrying on
-# from the progress the last one saved in one data folder; run B plays all the levels in one
-# process on a folder of its own. Both run at once. The soak fails on a crash, a sanitizer
-# report (leaks included), a level that never reaches its result, memory that grows from a
-# process's first level to its last by more than NEBULA_SOAK_GROWTH_MB (default 4) of heap
-# in use or NEBULA_SOAK_RSS_GROWTH_MB (default 32) of resident memory, or when the two runs
-# end with different results or saved progress. Resident memory also holds the blocks the
-# allocator keeps after a busy level, so it moves by more than the heap does.
+# The menu bot plays the journey from a fresh install to level LEVELS through every screen,
+# headless, under ASan and UBSan: scripts/soak.sh [levels=50] [build=build/asan]
+# Run A starts a new process every nine levels (NEBULA_SOAK_PER_PROCESS; a multiple of the
+# bot's three levels a visit, so each process ends where a visit would), each carrying on with
+# --journey from the progress the last one saved in one data folder; run B plays the whole
+# journey in one process on a folder of its own. Both run at once. Memory is read each time a
+# visit is back at the menu. The soak fails on a crash, a sanitizer report (leaks included), a
+# journey that does not reach its level, a save that disagrees with itself (nebula_audit),
+# memory that grows from a process's first visit to its last by more than
+# NEBULA_SOAK_GROWTH_MB (default 4) of heap in use or NEBULA_SOAK_RSS_GROWTH_MB (default 32)
+# of resident memory, or when the two runs end with different results or saved progress.
+# Resident memory also holds the blocks the allocator keeps after a busy level, so it moves by
+# more than the heap does.
 # The default build folder is built first; any other folder is used as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 levels=${1:-50}
 build=${2:-build/asan}
-per=${NEBULA_SOAK_PER_PROCESS:-10}
+per=${NEBULA_SOAK_PER_PROCESS:-9}
 growth=${NEBULA_SOAK_GROWTH_MB:-4}
 rss_growth=${NEBULA_SOAK_RSS_GROWTH_MB:-32}
 seed=${NEBULA_SOAK_SEED:-1}
@@ -27,17 +30,23 @@ if ! [[ "$per" =~ ^[0-9]+$ ]] || [ "$per" -lt 1 ]; then
   echo "soak: NEBULA_SOAK_PER_PROCESS must be a whole number of at least 1, got '$per'" >&2
   exit 2
 fi
-[ "$build" = build/asan ] && scripts/build.sh asan >/dev/null
-bin=$build/nebula
-if [ ! -x "$bin" ]; then
-  echo "soak: no program at $bin" >&2
-  exit 2
+if [ "$build" = build/asan ]; then
+  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DNEBULA_SANITIZE=ON -DNEBULA_BUILD_BENCH=OFF >/dev/null
+  cmake --build build/asan -j8 --target nebula nebula_audit >/dev/null
 fi
+bin=$build/nebula
+for b in nebula nebula_audit; do
+  if [ ! -x "$build/$b" ]; then
+    echo "soak: no program at $build/$b" >&2
+    exit 2
+  fi
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nebula-soak.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # Every process runs the same program, even when the build folder is rebuilt meanwhile.
 cp "$bin" "$work/nebula"
+cp "$build/nebula_audit" "$work/nebula_audit"
 bin=$work/nebula
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # A small quarantine keeps freed memory from piling up in ASan, so resident memory shows
@@ -45,17 +54,23 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:allocator_release_to_os_interval_ms=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# play RUN FIRST COUNT: one process, levels FIRST to FIRST+COUNT-1, on RUN's data folder.
+# play RUN FIRST COUNT: one process, the journey on to level FIRST+COUNT-1, on RUN's folder.
 play() {
   local run=$1 first=$2 count=$3 tag="$1.$2"
   mkdir -p "$work/$run/data"
   local status=0
-  "$bin" --headless --autoplay --verbose --seed "$seed" --data-dir "$work/$run/data" \
-    --level "$first" --campaign "$count" >"$work/$tag.out" 2>"$work/$tag.err" </dev/null || status=$?
+  "$bin" --headless --journey "$((first + count - 1))" --verbose --seed "$seed" --data-dir "$work/$run/data" \
+    >"$work/$tag.out" 2>"$work/$tag.err" </dev/null || status=$?
   grep -E '^level=[0-9]+ result=' "$work/$tag.out" >>"$work/$run.results" || true
-  # "Level 3 done: resident memory 61.7 MB, heap in use 30.5 MB" -> "3 61.7 30.5 a.1"
-  grep -oE 'Level [0-9]+ done: resident memory [0-9.-]+ MB, heap in use [0-9.-]+ MB' "$work/$tag.err" |
+  # "Visit 3 done: resident memory 61.7 MB, heap in use 30.5 MB" -> "3 61.7 30.5 a.1", the
+  # visit numbered across processes by the journey itself.
+  grep -oE 'Visit [0-9]+ done: resident memory [0-9.-]+ MB, heap in use [0-9.-]+ MB' "$work/$tag.err" |
     awk -v tag="$tag" '{print $2, $6, $11, tag}' >>"$work/$run.rss" || true
+  if ! "$work/nebula_audit" "$work/$run/data" >"$work/$tag.audit"; then
+    echo "soak: run $run, on to level $((first + count - 1)): the save disagrees with itself:" >&2
+    cat "$work/$tag.audit" >&2
+    return 1
+  fi
   if [ "$status" -ne 0 ] || grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/$tag.err"; then
     echo "soak: run $run, levels $first to $((first + count - 1)) failed (exit $status):" >&2
     grep -E -m 20 'Sanitizer|runtime error|#[0-9]+ ' "$work/$tag.err" >&2 || tail -n 20 "$work/$tag.err" >&2
@@ -82,22 +97,25 @@ wait "$pid_a" || failed=1
 wait "$pid_b" || failed=1
 seconds=$(($(date +%s) - start))
 
-# The table: run A's results, then memory after each level (A with restarts, B in one process).
-printf '%-6s %-7s %-6s %-9s %-9s %-9s %-9s\n' level result score "RSS MB" "heap MB" "B RSS MB" "B heap MB"
+# Run A's levels, then memory each time a visit is back at the menu (A with restarts, B in one
+# process).
+printf '%-6s %-7s %-6s\n' level result score
+awk '{ split($1, l, "="); split($2, r, "="); split($3, s, "="); printf "%-6s %-7s %-6s\n", l[2], r[2], s[2] }' "$work/a.results"
+printf '%-6s %-9s %-9s %-9s %-9s\n' visit "RSS MB" "heap MB" "B RSS MB" "B heap MB"
 awk '
-  FILENAME ~ /a\.rss$/ { ar[$1] = $2; ah[$1] = $3; next }
-  FILENAME ~ /b\.rss$/ { br[$1] = $2; bh[$1] = $3; next }
-  {
-    split($1, l, "="); split($2, r, "="); split($3, s, "="); n = l[2]
-    printf "%-6s %-7s %-6s %-9s %-9s %-9s %-9s\n", n, r[2], s[2], (n in ar ? ar[n] : "-"), (n in ah ? ah[n] : "-"),
-      (n in br ? br[n] : "-"), (n in bh ? bh[n] : "-")
-  }' "$work/a.rss" "$work/b.rss" "$work/a.results"
+  FILENAME ~ /a\.rss$/ { ar[$1] = $2; ah[$1] = $3; if ($1 > last) last = $1; next }
+  FILENAME ~ /b\.rss$/ { br[$1] = $2; bh[$1] = $3; if ($1 > last) last = $1; next }
+  END {
+    for (n = 1; n <= last; ++n)
+      printf "%-6s %-9s %-9s %-9s %-9s\n", n, (n in ar ? ar[n] : "-"), (n in ah ? ah[n] : "-"), (n in br ? br[n] : "-"),
+        (n in bh ? bh[n] : "-")
+  }' "$work/a.rss" "$work/b.rss"
 
-# Every level has its result: none ran into the safety cap (timeout) or was cut short (stopped).
+# Every level is won: none ran into the safety cap (timeout) or was cut short (stopped).
 for run in a b; do
-  got=$(wc -l <"$work/$run.results")
+  got=$(grep -c 'result=won' "$work/$run.results" || true)
   if [ "$got" -ne "$levels" ]; then
-    echo "soak: run $run finished $got of $levels levels" >&2
+    echo "soak: run $run won $got of $levels levels" >&2
     failed=1
   fi
   if grep -qE 'result=(timeout|stopped)' "$work/$run.results"; then
@@ -106,7 +124,7 @@ for run in a b; do
   fi
 done
 
-# Memory from the first level of each process to its last.
+# Memory from the first visit of each process to its last.
 for run in a b; do
   if ! awk -v heapLimit="$growth" -v rssLimit="$rss_growth" -v run="$run" '
       {
@@ -118,7 +136,7 @@ for run in a b; do
         bad = 0
         for (p in firstLevel) {
           r = lastRss[p] - firstRss[p]; h = lastHeap[p] - firstHeap[p]
-          printf "run %s, levels %d to %d: heap in use %+.1f MB (%.1f to %.1f), resident %+.1f MB (%.1f to %.1f)\n",
+          printf "run %s, visits %d to %d: heap in use %+.1f MB (%.1f to %.1f), resident %+.1f MB (%.1f to %.1f)\n",
             run, firstLevel[p], lastLevel[p], h, firstHeap[p], lastHeap[p], r, firstRss[p], lastRss[p]
           if (firstRss[p] < 0) { print "soak: no resident memory figures (no /proc?)" > "/dev/stderr"; bad = 1 }
           if (h > heapLimit) { printf "soak: heap in use grew %.1f MB, more than %s MB\n", h, heapLimit > "/dev/stderr"; bad = 1 }

@@ -368,6 +368,7 @@ bool PreferenceStore::flush() {
     if (!spare.ok && !backupFailureReported_)
         logWarning("Could not refresh the preferences backup " + backupPath().string() + " (" + spare.message() + ")");
     backupFailureReported_ = !spare.ok;
+    if (writeListener_) writeListener_();
     return true;
 }
 

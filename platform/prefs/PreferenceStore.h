@@ -2,6 +2,7 @@
 // The persistent key-value store: typed values in memory, written atomically to prefs.json.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -53,6 +54,10 @@ public:
     // a second old.
     void tick(double realSeconds);
 
+    // Heard after every write that replaced prefs.json: a test that stands for a kill between
+    // two writes reads the file there.
+    void setWriteListener(std::function<void()> listener) { writeListener_ = std::move(listener); }
+
     bool dirty() const { return dirty_; }
     // True from a failed write (or a folder that cannot be made) until a write succeeds.
     bool writeFailing() const { return failureReported_; }
@@ -88,6 +93,7 @@ private:
     bool backupFailureReported_ = false;
     // Set when a damaged file could not be moved aside: writing would destroy it.
     bool writesBlocked_ = false;
+    std::function<void()> writeListener_;
 };
 
 }  // namespace engine

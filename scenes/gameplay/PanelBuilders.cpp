@@ -109,7 +109,7 @@ bool BuyBoostOffer(const BoostOffer& offer) {
     // A stock that cannot grow is not sold: the coins would buy nothing.
     const int stocked = PlayerPreference::SaturatingAdd(stock, 1);
     if (stocked == stock) return false;
-    PlayerPreference::AddCoins(-offer.price);
+    PlayerPreference::PayCoinsForConsumable(offer.price);
     stock = stocked;
     PlayerPreference::SaveData();
     engine::logInfo(std::string("Offer bought: ") + offer.text);

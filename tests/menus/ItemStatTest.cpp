@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "scenes/menu/HangarPrices.h"
 #include "tests/scenes/menu/HangarTestKit.h"
 
 namespace {
@@ -15,7 +16,8 @@ using nebula::keys::kAdsWatchedForPowersRow;
 
 // Items of the price list the tests lean on.
 constexpr int kFiveHundredCoins = 0;  // weapon power 3
-constexpr int kGemItem = 3;           // weapon power 6, 30 gems
+constexpr int kGemItem = 3;           // weapon power 6, for gems
+constexpr int kGemItemPrice = nebula::kItemOffers[kGemItem].price;
 constexpr int kTenGems = 6;           // 1 video
 constexpr int kFiftyGems = 7;         // 3 videos
 
@@ -83,7 +85,7 @@ TEST_F(ItemStatTest, AShortBalanceIsNamedOnTheHangarsMessagePanelAndNothingIsPai
     };
     const Case cases[] = {
         {kFiveHundredCoins, 499, 1000, "NOT ENOUGH COINS TO GET POWER"},
-        {kGemItem, 100000, 29, "NOT ENOUGH GEMS TO GET POWER"},
+        {kGemItem, 100000, kGemItemPrice - 1, "NOT ENOUGH GEMS TO GET POWER"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -107,20 +109,20 @@ TEST_F(ItemStatTest, AShortBalanceIsNamedOnTheHangarsMessagePanelAndNothingIsPai
 }
 
 TEST_F(ItemStatTest, AGemItemIsPaidInGemsAndAConfirmationAfterTheBalanceFellStaysOpen) {
-    setGems(30);
+    setGems(kGemItemPrice);
     load();
     openStore();
     tap(item(kGemItem));
     ASSERT_TRUE(shown(confirmation(kGemItem)));
-    setGems(29);
+    setGems(kGemItemPrice - 1);
     tap("ConfirmItem-3/Panel/Yes");
     EXPECT_TRUE(shown(confirmation(kGemItem)));
-    EXPECT_EQ(gems(), 29);
+    EXPECT_EQ(gems(), kGemItemPrice - 1);
     EXPECT_EQ(saved(kAdsWatchedForPowersRow, kGemItem), 0);
     tap("ConfirmItem-3/Panel/No");
     EXPECT_FALSE(shown(confirmation(kGemItem)));
 
-    setGems(31);
+    setGems(kGemItemPrice + 1);
     tap(item(kGemItem));
     tap("ConfirmItem-3/Panel/Yes");
     EXPECT_EQ(gems(), 1);

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "tests/prefs/PrefsTestFolder.h"
+#include "scenes/menu/HangarPrices.h"
 #include "tests/scenes/menu/HangarTestKit.h"
 
 namespace {
@@ -27,7 +28,7 @@ using nebula::keys::kPurchasedDroneRow;
 constexpr int kCoinDrone = 1;  // 500 coins
 constexpr int kTwoVideoDrone = 2;
 constexpr int kDearDrone = 3;   // 1500 coins
-constexpr int kGemDrone = 4;    // 15 gems
+constexpr int kGemDrone = 4;    // the first gem drone
 constexpr int kVideoDrone = 5;  // 3 videos
 
 class ShopHandlerTest : public hangartest::HangarTest {
@@ -199,14 +200,15 @@ TEST_F(ShopHandlerTest, ADroneOneCoinShortIsRefusedAndWithEnoughItIsBoughtSelect
 }
 
 TEST_F(ShopHandlerTest, AGemDroneIsRefusedWithTooFewGemsAndPaidInGemsOtherwise) {
-    setGems(14);
+    const int price = nebula::kDroneOffers[kGemDrone].price;
+    setGems(price - 1);
     setCoins(100000);
     load();
     openSettled();
     tap(entry(kGemDrone));
     EXPECT_EQ(textOf(shop().NotEnoughCoinsText), "NOT ENOUGH GEMS TO UNLOCK THIS DRONE");
     tap("Message/Panel/Ok");
-    setGems(15);
+    setGems(price);
     tap(entry(kGemDrone));
     tap("UnlockDrone/Panel/Yes");
     EXPECT_EQ(gems(), 0);

@@ -96,7 +96,7 @@ TEST_F(HangarPicturesTest, TheDronesTabWithAnOwnedAndALockedDrone) {
     openDrones();
     seconds(2.5);  // past the unlock pictures of the owned entries
     check("hangar-drones-owned", {"BACK", "2750", "38", "STORE", "DRONES", "HORNET", "DAMAGE", "SHIELD", "70", "80",
-                                  "UPGRADE", "4", "1500", "2 ADS", "25"});
+                                  "UPGRADE", "4", "1500", "2 ADS", "15"});
     tap(entry(5));
     check("hangar-drones-locked", {"RAPTOR", "WATCH VIDEO", "2 ADS"});
     tap(entry(4));
@@ -124,7 +124,7 @@ TEST_F(HangarPicturesTest, TheStoreTabAndAnItemsConfirmation) {
     seconds(2.5);
     check("hangar-store",
           {"STORE", "WEAPON POWER 3", "WEAPON POWER 6", "DOUBLE BULLETS", "SHIELD", "10 GEMS", "50 GEMS", "OWNED",
-           "CLAIMED", "1500", "30", "BOOST REFILLS: ONE VIDEO, ONE MORE", "ELECTROCUTION", "+1", "3", "1", "0"});
+           "CLAIMED", "1500", "15", "BOOST REFILLS: ONE VIDEO, ONE MORE", "ELECTROCUTION", "+1", "3", "1", "0"});
     tap(item(1));
     check("hangar-store-confirm", {"BUY POWER-UP", "BUY", "NO"}, true);
     EXPECT_EQ(textOf(at("ConfirmItem-1/Panel/Name")), "WEAPON POWER 4");
