@@ -102,6 +102,8 @@ void BM_StressFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(scene.runtime.objectCount());
     state.counters["contacts"] = static_cast<double>(scene.world->contactCount());
     state.counters["candidates"] = static_cast<double>(scene.world->stats().candidatePairs);
+    state.counters["enters"] = static_cast<double>(scene.world->stats().enters);
+    state.counters["leaves"] = static_cast<double>(scene.world->stats().leaves);
 }
 BENCHMARK(BM_StressFrame)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 

@@ -128,8 +128,18 @@ for key, label in (("default", "default renderer"), ("software", "SDL_RENDER_DRI
     row(f"Level 1 in a window under Xvfb, 15 s, {label} ({w['renderer']}): CPU main / GL driver ({w['gl_threads']} threads) / other",
         f"{w['total_pct']:.1f}% of a core: {w['main_pct']:.1f} / {w['gl_pct']:.1f} / {w['other_pct']:.1f}; "
         f"resident {w['rss_mb']:.0f} MB (peak {w['peak_rss_mb']:.0f})", "" if key == "opengl" else "<= 25%, <= 100 MB")
-row("Menus: the main menu's frame with the map's 50 buttons, beside a level-1 frame", "not measured: no main menu yet",
-    "<= level 1")
+mm = "BM_GameMenuMap"
+if c(mm, "menu_logic_us") is not None:
+    row(f"Menus: map open and dragged each frame ({num(c(mm, 'buttons_shown'), 0)} of {num(c(mm, 'buttons_built'), 0)} level buttons "
+        "on screen) beside level 1, 1,800 frames each: logic + build",
+        f"{num(c(mm, 'menu_logic_us'))} + {num(c(mm, 'menu_build_us'))} us against {num(c(mm, 'level1_logic_us'))} + "
+        f"{num(c(mm, 'level1_build_us'))} us: {c(mm, 'logic_build_ratio'):.2f}x", "<= 1x level 1")
+    row("Menus: the same frames drawn at 540x960 (software): quads / texts a frame, menu and level 1",
+        f"{num(c(mm, 'menu_draw_us'))} us ({num(c(mm, 'menu_quads'))} / {num(c(mm, 'menu_texts'))}) against "
+        f"{num(c(mm, 'level1_draw_us'))} us ({num(c(mm, 'level1_quads'))} / {num(c(mm, 'level1_texts'))}): "
+        f"{c(mm, 'draw_ratio'):.2f}x", "<= 1x level 1")
+else:
+    row("Menus: the map beside level 1", "not run", "<= 1x level 1")
 
 wide = [max(len(r[i]) for r in rows + [("Measure", "Result", "Goal")]) for i in range(3)]
 line = "+-" + "-+-".join("-" * w for w in wide) + "-+"

@@ -24,7 +24,13 @@ public:
     // Calls f(idA, idB) for each pair of added bounds that overlap (edges touching count),
     // each pair once; idA was added before idB.
     template <class F>
-    void forEachPair(F&& f) const;
+    void forEachPair(F&& f) const {
+        forEachPair(f, [](std::uint32_t, std::uint32_t) {});
+    }
+    // Same, and ahead(idA, idB) is called for a pair a few pairs before f gets it (in a crowded
+    // scene f's reads of the pair's own data are cache misses; ahead can start loading them).
+    template <class F, class Ahead>
+    void forEachPair(F&& f, Ahead&& ahead) const;
 
     static bool overlap(const Bounds2D& a, const Bounds2D& b) {
         // One branch instead of four: the outcome is hard to predict in a moving scene.
@@ -68,8 +74,9 @@ private:
     mutable std::vector<Found> found_;   // scratch for forEachPair
 };
 
-template <class F>
-void BroadPhaseGrid::forEachPair(F&& f) const {
+template <class F, class Ahead>
+void BroadPhaseGrid::forEachPair(F&& f, Ahead&& ahead) const {
+    constexpr std::size_t kAhead = 8;
     // First note every overlapping pair of each cell without branching on the test (whether two
     // moving shapes overlap is a coin toss for the branch predictor), then report them.
     std::size_t found = 0;
@@ -100,6 +107,7 @@ void BroadPhaseGrid::forEachPair(F&& f) const {
         }
     }
     for (std::size_t k = 0; k < found; ++k) {
+        if (k + kAhead < found) ahead(items_[found_[k + kAhead].a].id, items_[found_[k + kAhead].b].id);
         const Found& p = found_[k];
         const Item& a = items_[p.a];
         const Item& b = items_[p.b];
@@ -119,7 +127,9 @@ void BroadPhaseGrid::forEachPair(F&& f) const {
             const Item& b = items_[large_[m]];
             if (accepts(a.group, b.group) && overlap(a.bounds, b.bounds)) f(a.id, b.id);
         }
-        for (std::uint32_t s : small_) {
+        for (std::size_t n = 0; n < small_.size(); ++n) {
+            if (n + kAhead < small_.size()) ahead(a.id, items_[small_[n + kAhead]].id);
+            const std::uint32_t s = small_[n];
             const Item& b = items_[s];
             if (accepts(a.group, b.group) && overlap(a.bounds, b.bounds)) {
                 if (large_[k] < s) f(a.id, b.id);

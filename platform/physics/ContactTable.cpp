@@ -51,24 +51,24 @@ void ContactTable::relink(std::size_t from, std::size_t to) {
 std::uint32_t ContactTable::findSlot(std::uint64_t key) const {
     if (slots_.empty()) return kNone;
     for (std::size_t h = hash(key) & mask_;; h = (h + 1) & mask_) {
-        const std::uint32_t s = slots_[h];
-        if (s == kNone) return kNone;
-        if (contacts_[s].key == key) return static_cast<std::uint32_t>(h);
+        const Slot& s = slots_[h];
+        if (s.index == kNone) return kNone;
+        if (s.key == key) return static_cast<std::uint32_t>(h);
     }
 }
 
 bool ContactTable::touch(std::uint64_t key, Collider2D* a, Collider2D* b, std::uint32_t step) {
     if ((contacts_.size() + 1) * 2 > slots_.size()) grow();
     std::size_t h = hash(key) & mask_;
-    for (; slots_[h] != kNone; h = (h + 1) & mask_) {
-        Contact& c = contacts_[slots_[h]];
-        if (c.key == key) {
-            c.seen = step;
+    for (; slots_[h].index != kNone; h = (h + 1) & mask_) {
+        if (slots_[h].key == key) {
+            seen_[slots_[h].index] = step;
             return false;
         }
     }
-    slots_[h] = static_cast<std::uint32_t>(contacts_.size());
-    contacts_.push_back({key, a, b, step});
+    slots_[h] = {key, static_cast<std::uint32_t>(contacts_.size())};
+    contacts_.push_back({key, a, b});
+    seen_.push_back(step);
     links_.emplace_back();
     link(contacts_.size() - 1);
     return true;
@@ -77,14 +77,14 @@ bool ContactTable::touch(std::uint64_t key, Collider2D* a, Collider2D* b, std::u
 void ContactTable::removeAt(std::size_t index) {
     unlink(index);
     std::size_t hole = findSlot(contacts_[index].key);
-    slots_[hole] = kNone;
+    slots_[hole].index = kNone;
     // Shift later entries of the probe run back so lookups never stop at the hole.
-    for (std::size_t j = (hole + 1) & mask_; slots_[j] != kNone; j = (j + 1) & mask_) {
-        const std::size_t home = hash(contacts_[slots_[j]].key) & mask_;
+    for (std::size_t j = (hole + 1) & mask_; slots_[j].index != kNone; j = (j + 1) & mask_) {
+        const std::size_t home = hash(slots_[j].key) & mask_;
         const bool between = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
         if (between) continue;
         slots_[hole] = slots_[j];
-        slots_[j] = kNone;
+        slots_[j].index = kNone;
         hole = j;
     }
     const std::size_t last = contacts_.size() - 1;
@@ -92,28 +92,31 @@ void ContactTable::removeAt(std::size_t index) {
         const std::uint32_t moved = findSlot(contacts_[last].key);
         relink(last, index);
         contacts_[index] = contacts_[last];
-        slots_[moved] = static_cast<std::uint32_t>(index);
+        seen_[index] = seen_[last];
+        slots_[moved].index = static_cast<std::uint32_t>(index);
     }
     contacts_.pop_back();
+    seen_.pop_back();
     links_.pop_back();
 }
 
 void ContactTable::grow() {
     const std::size_t capacity = slots_.empty() ? 64 : slots_.size() * 2;
-    slots_.assign(capacity, kNone);
+    slots_.assign(capacity, Slot{0, kNone});
     mask_ = capacity - 1;
     for (std::size_t i = 0; i < contacts_.size(); ++i) {
         std::size_t h = hash(contacts_[i].key) & mask_;
-        while (slots_[h] != kNone) h = (h + 1) & mask_;
-        slots_[h] = static_cast<std::uint32_t>(i);
+        while (slots_[h].index != kNone) h = (h + 1) & mask_;
+        slots_[h] = {contacts_[i].key, static_cast<std::uint32_t>(i)};
     }
 }
 
 void ContactTable::clear() {
     releaseColliders();
     contacts_.clear();
+    seen_.clear();
     links_.clear();
-    slots_.assign(slots_.size(), kNone);
+    slots_.assign(slots_.size(), Slot{0, kNone});
 }
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // step in which each pair was last seen. Open addressing over reused arrays: no allocation once
 // the table has grown to the scene's size. Each collider's contacts are also chained through the
 // table, so removing one collider's contacts costs its own contacts, not the whole table's.
+// A slot holds its key, so finding a pair reads one cache line of the slots and the small array
+// of steps seen, not the contact itself: with ten thousand contacts the table is larger than
+// the cache and every lookup is a miss.
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +19,6 @@ public:
         std::uint64_t key;
         Collider2D* a;  // the lower registration number
         Collider2D* b;
-        std::uint32_t seen;
     };
 
     static std::uint64_t keyOf(std::uint32_t seqA, std::uint32_t seqB) {
@@ -29,19 +31,23 @@ public:
 
     // Marks the pair as seen in this step; true when it was not in the table before.
     bool touch(std::uint64_t key, Collider2D* a, Collider2D* b, std::uint32_t step);
+    // Starts loading the slot where a lookup of the key begins (a batch of touches asks for
+    // the slots of later pairs while it works on the current one).
+    void prefetch(std::uint64_t key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash(key) & mask_]);
+    }
 
     // Removes each contact that was not seen in this step and that keep() does not hold on to,
     // calling gone(contact) first.
     template <class Keep, class Gone>
     void sweep(std::uint32_t step, Keep&& keep, Gone&& gone) {
         for (std::size_t i = 0; i < contacts_.size();) {
-            Contact& c = contacts_[i];
-            if (c.seen == step || keep(c)) {
-                c.seen = step;
+            if (seen_[i] == step || keep(contacts_[i])) {
+                seen_[i] = step;
                 ++i;
                 continue;
             }
-            gone(c);
+            gone(contacts_[i]);
             removeAt(i);
         }
     }
@@ -82,9 +88,15 @@ private:
     // The contact at `from` now lives at `to`: its neighbours and its colliders follow.
     void relink(std::size_t from, std::size_t to);
 
+    struct Slot {
+        std::uint64_t key;
+        std::uint32_t index;  // into contacts_, or kNone
+    };
+
     std::vector<Contact> contacts_;
-    std::vector<Links> links_;  // beside contacts_, same index
-    std::vector<std::uint32_t> slots_;  // index into contacts_, or kNone
+    std::vector<std::uint32_t> seen_;  // beside contacts_, same index: the step each was last seen
+    std::vector<Links> links_;         // beside contacts_, same index
+    std::vector<Slot> slots_;
     std::size_t mask_ = 0;
 };
 

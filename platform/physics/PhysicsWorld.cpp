@@ -154,7 +154,19 @@ void PhysicsWorld::integrateBodies(float dt) {
 }
 
 void PhysicsWorld::updateShapes() {
-    for (Proxy& p : proxies_) {
+    // Each proxy reads its transform and its object's flags (the transform lives inside the
+    // object, the objects are spread over the heap): ask for the three cache lines from the
+    // transform on of a later proxy while this one is worked on.
+    constexpr std::size_t kAhead = 6;
+    const std::size_t n = proxies_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) {
+            const char* t = reinterpret_cast<const char*>(proxies_[k + kAhead].transform);
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + 64);
+            __builtin_prefetch(t + 128);
+        }
+        Proxy& p = proxies_[k];
         p.frozen = false;
         for (const Transform* up = p.transform; up && !p.frozen; up = up->parent()) p.frozen = up->object().destroyRequested();
         const Transform& t = *p.transform;
@@ -227,18 +239,29 @@ void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j) {
     }
     if (!hit) return;
     const bool aFirst = a.sequence < b.sequence;
-    Collider2D* first = aFirst ? a.collider : b.collider;
-    Collider2D* second = aFirst ? b.collider : a.collider;
-    const std::uint64_t key = ContactTable::keyOf(a.sequence, b.sequence);
-    if (!contacts_.touch(key, first, second, frame_)) return;
-    ++first->contactCount_;
-    ++second->contactCount_;
-    Event e;
-    e.key = key;
-    e.a = first;
-    e.b = second;
-    e.enter = true;
-    events_.push_back(std::move(e));
+    hits_.push_back({ContactTable::keyOf(a.sequence, b.sequence), aFirst ? a.collider : b.collider,
+                     aFirst ? b.collider : a.collider});
+}
+
+void PhysicsWorld::touchHits() {
+    // The table outgrows the cache in a crowded scene: ask for the slots a few pairs ahead, so
+    // their misses overlap instead of queueing one after the other.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = hits_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) contacts_.prefetch(hits_[k + kAhead].key);
+        const Hit& h = hits_[k];
+        if (!contacts_.touch(h.key, h.first, h.second, frame_)) continue;
+        ++h.first->contactCount_;
+        ++h.second->contactCount_;
+        Event e;
+        e.key = h.key;
+        e.a = h.first;
+        e.b = h.second;
+        e.enter = true;
+        events_.push_back(std::move(e));
+    }
+    hits_.clear();
 }
 
 void PhysicsWorld::step(Runtime& runtime) {
@@ -251,7 +274,12 @@ void PhysicsWorld::step(Runtime& runtime) {
     for (std::uint32_t i = 0; i < proxies_.size(); ++i)
         if (!proxies_[i].frozen) grid_.add(i, proxies_[i].sweptBounds, proxies_[i].category, proxies_[i].mask);
     grid_.build();
-    grid_.forEachPair([this](std::uint32_t i, std::uint32_t j) { testPair(i, j); });
+    grid_.forEachPair([this](std::uint32_t i, std::uint32_t j) { testPair(i, j); },
+                      [this](std::uint32_t i, std::uint32_t j) {
+                          __builtin_prefetch(&proxies_[i]);
+                          __builtin_prefetch(&proxies_[j]);
+                      });
+    touchHits();
 
     // Pairs not seen this step have ended, except those held open by a pending destruction.
     contacts_.sweep(

@@ -118,7 +118,10 @@ private:
 
     void integrateBodies(float dt);
     void updateShapes();
+    // Exact test of a candidate pair; a touching one is noted in hits_.
     void testPair(std::uint32_t i, std::uint32_t j);
+    // Marks the step's touching pairs in the contact table, in the order found; new ones enter.
+    void touchHits();
     static bool inside(const Proxy& p, const Proxy& q);
     bool frozen(const Collider2D& c) const { return c.proxy_ >= 0 && proxies_[static_cast<std::size_t>(c.proxy_)].frozen; }
     static void deliver(std::vector<Event>& events);
@@ -133,6 +136,12 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     BroadPhaseGrid grid_;
     ContactTable contacts_;
+    struct Hit {
+        std::uint64_t key;
+        Collider2D* first;  // the lower registration number
+        Collider2D* second;
+    };
+    std::vector<Hit> hits_;
     std::vector<Event> events_;
     std::vector<Event> delivering_;
     Stats stats_;
