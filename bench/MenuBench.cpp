@@ -21,7 +21,7 @@
 #include "app/Options.h"
 #include "app/PlatformServices.h"
 #include "app/UiDriver.h"
-#include "app/UiInspector.h"
+#include "bot/UiInspector.h"
 #include "core/PlayerPreference.h"
 #include "core/PrefsKeys.h"
 #include "platform/audio/AudioOutput.h"
