@@ -12,8 +12,8 @@
 #include "menus/ReplaySaveButton.h"
 #include "menus/ReviveHandler.h"
 #include "platform/engine/Log.h"
-#include "platform/ui/Button.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "scenes/shared/UiKit.h"
 #include "services/AdmobRewardedVideo.h"
@@ -60,6 +60,28 @@ constexpr Vec2 kSaveReplayStatusAt{-98, -87};
 
 engine::SceneObject& caption(engine::Button& b) { return *b.object().child(0); }
 
+// One of the pause screen's switches: its caption on the left, ON/OFF on the right and a tick
+// (on) or a grey pip (off) before the caption.
+struct SettingSwitch {
+    engine::SceneObject* button;
+    engine::Text* state;
+    engine::Image* on;
+    engine::Image* off;
+};
+SettingSwitch settingSwitch(engine::Runtime& rt, engine::SceneObject& box, const std::string& name, float y,
+                            const std::string& text, const std::string& stateText) {
+    auto& toggle = ui::button(rt, name, box, a::kTop, {0, y}, kToggleSize, "", ui::ButtonStyle::Blue, 22);
+    auto& label = caption(toggle);
+    ui::rectOf(label).stretch(kToggleCaptionLeft, 4, 20, 8);
+    label.getComponent<engine::Text>()->align = engine::TextAlign::Left;
+    label.getComponent<engine::Text>()->text = text;
+    auto& state = ui::node(rt, "State", toggle.object(), a::kCenter, kToggleStateAt, {70, 40});
+    auto& on = ui::node(rt, name + "On", toggle.object(), a::kCenter, kToggleMarkAt, {40, 40});
+    auto& off = ui::node(rt, name + "Off", toggle.object(), a::kCenter, kToggleMarkAt, {32, 32});
+    return {&toggle.object(), &ui::label(state, stateText, 24, c::kGold, engine::TextAlign::Center, true),
+            &ui::image(on, "ui_tick"), &ui::image(off, "ui_pip", Color{0.45f, 0.45f, 0.5f, 1})};
+}
+
 // The pickup badge and the name of each boost stock (0 double bullets, 1 shield, 2 electrocution).
 const char* boostIcon(int boost) {
     static const char* const kIcons[kBoostCount] = {"pickup_2", "pickup_1", "pickup_3"};
@@ -74,8 +96,8 @@ const char* boostName(int boost) {
 engine::Text& statLine(engine::Runtime& rt, engine::SceneObject& box, const std::string& name, Vec2 at, Color value) {
     ui::labelNode(rt, name + "Caption", box, a::kTop, {at.x, at.y + 16}, {190, 20}, name, 15, c::kDim,
                   engine::TextAlign::Center, true);
-    return ui::labelNode(rt, name, box, a::kTop, {at.x, at.y - 8}, {190, 34}, "0", 28, value,
-                         engine::TextAlign::Center, true);
+    return ui::labelNode(rt, name, box, a::kTop, {at.x, at.y - 8}, {190, 34}, "0", 28, value, engine::TextAlign::Center,
+                         true);
 }
 
 engine::Slider& volumeSlider(engine::Runtime& rt, engine::SceneObject& parent, Vec2 at) {
@@ -85,7 +107,8 @@ engine::Slider& volumeSlider(engine::Runtime& rt, engine::SceneObject& parent, V
     auto& fill = ui::fill(rt, "Fill", fillArea);
     ui::image(fill, "ui_white", c::kAccent);
     auto& handleArea = ui::fill(rt, "Handle Area", o, 14, 0, 14, 0);
-    auto& handle = ui::node(rt, "Handle", handleArea, a::kCenter, {0, 0}, {40, 14});  // the slider stretches it to the bar
+    auto& handle =
+        ui::node(rt, "Handle", handleArea, a::kCenter, {0, 0}, {40, 14});  // the slider stretches it to the bar
     ui::image(handle, "ui_slider_knob");
     auto& slider = o.addComponent<engine::Slider>();
     slider.minValue = kVolumeMinDb;
@@ -206,37 +229,20 @@ engine::SceneObject& buildPausePanel(engine::Runtime& rt, engine::SceneObject& c
     });
     screen.volumeSlider = &slider;
 
-    auto& toggle = ui::button(rt, "Vibration", box, a::kTop, {0, -214}, kToggleSize, "", ui::ButtonStyle::Blue, 22);
-    auto& toggleCaption = caption(toggle);
-    ui::rectOf(toggleCaption).stretch(kToggleCaptionLeft, 4, 20, 8);
-    toggleCaption.getComponent<engine::Text>()->align = engine::TextAlign::Left;
-    toggleCaption.getComponent<engine::Text>()->text = "VIBRATION";
-    auto& state = ui::node(rt, "State", toggle.object(), a::kCenter, kToggleStateAt, {70, 40});
-    screen.vibrationText = &ui::label(state, "ON", 24, c::kGold, engine::TextAlign::Center, true);
-    auto& on = ui::node(rt, "VibrationOn", toggle.object(), a::kCenter, kToggleMarkAt, {40, 40});
-    ui::image(on, "ui_tick");
-    auto& off = ui::node(rt, "VibrationOff", toggle.object(), a::kCenter, kToggleMarkAt, {32, 32});
-    ui::image(off, "ui_pip", Color{0.45f, 0.45f, 0.5f, 1});
-    off.setActive(false);
-    screen.vibration = &toggle.object();
-    screen.vibrationOn = &on;
-    screen.vibrationOff = &off;
+    const SettingSwitch vibration = settingSwitch(rt, box, "Vibration", -214, "VIBRATION", "ON");
+    screen.vibrationText = vibration.state;
+    vibration.off->object().setActive(false);
+    screen.vibration = vibration.button;
+    screen.vibrationOn = &vibration.on->object();
+    screen.vibrationOff = &vibration.off->object();
 
     // Its component sits on the canvas, which is active while the panel is hidden.
     auto& contrast = canvas.addComponent<HighContrastToggle>();
-    auto& contrastButton =
-        ui::button(rt, "HighContrast", box, a::kTop, {0, -290}, kToggleSize, "", ui::ButtonStyle::Blue, 22);
-    auto& contrastCaption = caption(contrastButton);
-    ui::rectOf(contrastCaption).stretch(kToggleCaptionLeft, 4, 20, 8);
-    contrastCaption.getComponent<engine::Text>()->align = engine::TextAlign::Left;
-    contrastCaption.getComponent<engine::Text>()->text = "HIGH CONTRAST";
-    auto& contrastState = ui::node(rt, "State", contrastButton.object(), a::kCenter, kToggleStateAt, {70, 40});
-    contrast.stateText = &ui::label(contrastState, "OFF", 24, c::kGold, engine::TextAlign::Center, true);
-    auto& contrastOn = ui::node(rt, "HighContrastOn", contrastButton.object(), a::kCenter, kToggleMarkAt, {40, 40});
-    contrast.onMark = &ui::image(contrastOn, "ui_tick");
-    auto& contrastOff = ui::node(rt, "HighContrastOff", contrastButton.object(), a::kCenter, kToggleMarkAt, {32, 32});
-    contrast.offMark = &ui::image(contrastOff, "ui_pip", Color{0.45f, 0.45f, 0.5f, 1});
-    contrast.toggle = &contrastButton.object();
+    const SettingSwitch contrastSwitch = settingSwitch(rt, box, "HighContrast", -290, "HIGH CONTRAST", "OFF");
+    contrast.stateText = contrastSwitch.state;
+    contrast.onMark = contrastSwitch.on;
+    contrast.offMark = contrastSwitch.off;
+    contrast.toggle = contrastSwitch.button;
 
     // Escape and Back resume from here, as the pause keys toggle.
     screen.resume = &ui::backAction(ui::button(rt, "Resume", box, a::kBottom, {0, 186}, kWideButton, "RESUME",
@@ -244,7 +250,8 @@ engine::SceneObject& buildPausePanel(engine::Runtime& rt, engine::SceneObject& c
                          .object();
     screen.restart =
         &ui::button(rt, "Retry", box, a::kBottom, {-92, 78}, kSmallButton, "RETRY", ui::ButtonStyle::Blue, 24).object();
-    screen.home = &ui::button(rt, "Home", box, a::kBottom, {92, 78}, kSmallButton, "HOME", ui::ButtonStyle::Red, 24).object();
+    screen.home =
+        &ui::button(rt, "Home", box, a::kBottom, {92, 78}, kSmallButton, "HOME", ui::ButtonStyle::Red, 24).object();
 
     root.setActive(false);
     return root;
@@ -262,7 +269,8 @@ engine::SceneObject& buildRevivePanel(engine::Runtime& rt, engine::SceneObject& 
     caption(coins).getComponent<engine::Text>()->text = "   " + std::to_string(ReviveHandler::kRevivePrice);
     screen.reviveCoins = &coins.object();
 
-    auto& video = ui::button(rt, "ReviveVideo", box, a::kTop, {0, -266}, kWideButton, "WATCH VIDEO", ui::ButtonStyle::Blue, 24);
+    auto& video =
+        ui::button(rt, "ReviveVideo", box, a::kTop, {0, -266}, kWideButton, "WATCH VIDEO", ui::ButtonStyle::Blue, 24);
     screen.reviveVideo = &video.object();
     engine::Ref<engine::Text> message = screen.continueText;
     // Row 3 of the scene's shared reward component: the watched video revives.
@@ -277,7 +285,8 @@ engine::SceneObject& buildRevivePanel(engine::Runtime& rt, engine::SceneObject& 
 
     engine::Ref<LevelManager> lm = &level;
     engine::Ref<engine::SceneObject> panel = &root;
-    auto& decline = ui::button(rt, "Decline", box, a::kBottom, {0, 56}, kSmallButton, "NO THANKS", ui::ButtonStyle::Red, 20);
+    auto& decline =
+        ui::button(rt, "Decline", box, a::kBottom, {0, 56}, kSmallButton, "NO THANKS", ui::ButtonStyle::Red, 20);
     decline.onClick.addListener(root, [lm, panel] {
         if (panel) panel->setActive(false);
         if (lm) lm->ReviveCancelled();
@@ -353,14 +362,10 @@ engine::SceneObject& buildOfferPanel(engine::Runtime& rt, engine::SceneObject& c
 engine::SceneObject& buildPowersPanel(engine::Runtime& rt, engine::SceneObject& canvas) {
     auto& box = ui::modal(rt, "PowersPanel", canvas, kPowersSize, "POWER-UPS", c::kAccent);
     static const char* const kLines[8] = {
-        "Bullet power +1: more guns, wider fans",
-        "Shield: hits cannot hurt you for a while",
-        "Double bullets: twice the power for a while",
-        "Electrocution: sparks jump to nearby enemies",
-        "Patty bomb: tap its button to throw it",
-        "Mayyo bomb: a small, hard-hitting blast",
-        "Burger bomb: the biggest blast of all",
-        "Helper drones: two wingmen for 20 seconds",
+        "Bullet power +1: more guns, wider fans",      "Shield: hits cannot hurt you for a while",
+        "Double bullets: twice the power for a while", "Electrocution: sparks jump to nearby enemies",
+        "Patty bomb: tap its button to throw it",      "Mayyo bomb: a small, hard-hitting blast",
+        "Burger bomb: the biggest blast of all",       "Helper drones: two wingmen for 20 seconds",
     };
     for (int k = 0; k < 8; ++k) {
         const float y = -110 - 68.0f * static_cast<float>(k);
