@@ -84,7 +84,8 @@ struct AppLikeRuntime {
 // building the draw list, drawing it.
 struct Side {
     std::vector<double> logic, finger, build, draw;
-    double quads = 0, texts = 0, calls = 0, uploads = 0, copies = 0;
+    double quads = 0, texts = 0, calls = 0, uploads = 0, copies = 0, hidden = 0, folded = 0;
+    int objects = 0, activeObjects = 0;  // in the scene at the end
     void into(benchmark::State& state, const std::string& prefix) const {
         state.counters[prefix + "_logic_us"] = mean(logic);
         state.counters[prefix + "_finger_us"] = mean(finger);
@@ -98,6 +99,10 @@ struct Side {
         state.counters[prefix + "_draw_calls"] = calls / n;
         state.counters[prefix + "_texture_uploads"] = uploads / n;
         state.counters[prefix + "_scaled_copies"] = copies / n;
+        state.counters[prefix + "_hidden"] = hidden / n;  // commands under the backdrop, left out
+        state.counters[prefix + "_folded"] = folded / n;  // fills drawn by copies of the backdrop
+        state.counters[prefix + "_objects"] = objects;
+        state.counters[prefix + "_active_objects"] = activeObjects;
     }
 };
 
@@ -130,7 +135,12 @@ void measure(engine::Runtime& rt, engine::Input& input, engine::OffscreenRendere
         side.calls += stats.drawCalls;
         side.uploads += stats.textureUploads;
         side.copies += stats.scaledCopiesMade;
+        side.hidden += stats.hidden;
+        side.folded += stats.folded;
     }
+    side.objects = static_cast<int>(rt.objects().size());
+    side.activeObjects = 0;
+    for (const auto& o : rt.objects()) side.activeObjects += o->alive() && o->activeInHierarchy();
 }
 
 // The scroll view the open planet shows, as a player sees it.

@@ -32,6 +32,8 @@ struct DrawStats {
     int textureUploads = 0;
     int culled = 0;            // quads wholly off the screen, not drawn
     int scaledCopiesMade = 0;  // software renderers: pictures stretched to a new shown size
+    int hidden = 0;            // software renderers: commands wholly under later opaque layers, left out
+    int folded = 0;            // software renderers: fills drawn by copies of the backdrop made with them
 };
 
 }  // namespace engine

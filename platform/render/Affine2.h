@@ -13,6 +13,8 @@ struct Affine2 {
     static Affine2 translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
     static Affine2 scaling(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
     static Affine2 rotation(float degrees) {
+        // Most UI and sprites are unturned: the same numbers as below (c is -0), without sin and cos.
+        if (degrees == 0 && !std::signbit(degrees)) return {1, 0, -0.0f, 1, 0, 0};
         const float r = degrees * kDegToRad;
         const float cs = std::cos(r), sn = std::sin(r);
         return {cs, sn, -sn, cs, 0, 0};

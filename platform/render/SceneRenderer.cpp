@@ -5,6 +5,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ComponentKinds.h"
 #include "platform/render/DrawStyle.h"
 #include "platform/render/MotionHistory.h"
 #include "platform/render/ParticleSystem.h"
@@ -92,9 +93,17 @@ void drawCanvas(DrawList& out, Canvas& canvas, float screenHeight) {
     walkCanvas(canvas, [&](const CanvasNode& n) {
         if (n.alpha <= 0) return false;  // nothing below can show
         if (n.clipped && (n.clip.width <= 0 || n.clip.height <= 0)) return false;
+        if (!n.graphic) return true;
         const UiDrawArgs args{n.frame, n.rect, n.alpha, screenHeight, n.clipped, n.clip};
-        for (const auto& c : n.object->components())
-            if (auto* g = detail::componentCast<const Graphic>(c.get()); g && g->enabled()) g->draw(out, args);
+        if (!n.moreGraphics) {
+            n.graphic->draw(out, args);
+            return true;
+        }
+        for (const auto& c : n.object->components()) {
+            const void* part = nullptr;
+            if (componentKind<RectMask2D, CanvasGroup, Graphic>(c.get(), part) != 2) continue;
+            if (auto* g = static_cast<const Graphic*>(part); g->enabled()) g->draw(out, args);
+        }
         return true;
     });
 }
@@ -144,11 +153,17 @@ void SceneRenderer::build(Runtime& runtime, DrawList& out, const FrameBlend* ble
         for (const auto& comp : obj->components()) {
             Component* c = comp.get();
             if (!c->enabled()) continue;
-            if (auto* sr = detail::componentCast<SpriteRenderer>(c)) {
+            const void* part = nullptr;
+            const int kind = componentKind<SpriteRenderer, ParticleSystem, Canvas>(c, part);
+            if (kind < 0) continue;
+            if (kind == 0) {
+                auto* sr = const_cast<SpriteRenderer*>(static_cast<const SpriteRenderer*>(part));
                 if (cam && sr->sprite) items_.push_back({sr->sortingOrder, ++seq, Kind::Sprite, sr});
-            } else if (auto* ps = detail::componentCast<ParticleSystem>(c)) {
+            } else if (kind == 1) {
+                auto* ps = const_cast<ParticleSystem*>(static_cast<const ParticleSystem*>(part));
                 if (cam && ps->particleCount() > 0) items_.push_back({ps->sortingOrder, ++seq, Kind::Particles, ps});
-            } else if (auto* cv = detail::componentCast<Canvas>(c)) {
+            } else {
+                auto* cv = const_cast<Canvas*>(static_cast<const Canvas*>(part));
                 if (!cv->isRootCanvas()) continue;
                 if (cv->renderMode == RenderMode::WorldSpace) {
                     if (cam) items_.push_back({cv->sortingOrder, ++seq, Kind::WorldCanvas, cv});

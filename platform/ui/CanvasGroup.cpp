@@ -9,7 +9,7 @@ template <class F>
 void eachGroup(const SceneObject& object, F&& f) {
     for (const SceneObject* o = &object; o; o = o->parent())
         for (const auto& c : o->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) f(*g);
+            if (auto* g = detail::componentCast<const CanvasGroup>(c.get()); g && g->enabled()) f(*g);
 }
 }  // namespace
 

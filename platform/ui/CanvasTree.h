@@ -3,8 +3,10 @@
 // sibling order), with each object's frame, rectangle and the canvas groups' effect.
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/ComponentKinds.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
@@ -19,6 +21,8 @@ struct CanvasNode {
     bool blocksRaycasts = true;
     bool clipped = false;  // a RectMask2D above (or here) limits drawing and hits to `clip`
     Rect clip;             // screen points
+    const Graphic* graphic = nullptr;  // the object's first enabled graphic
+    bool moreGraphics = false;         // it has more than one
 };
 
 namespace detail {
@@ -43,19 +47,26 @@ inline Rect screenBox(const Affine2& m, const Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The masks and groups on the node's object, and its graphics, in one pass.
 inline void applyGroups(CanvasNode& node) {
     for (const auto& c : node.object->components()) {
-        if (auto* m = detail::componentCast<RectMask2D>(c.get()); m && m->enabled()) {
+        const void* part = nullptr;
+        const int kind = componentKind<RectMask2D, CanvasGroup, Graphic>(c.get(), part);
+        if (kind < 0 || !c->enabled()) continue;
+        if (kind == 0) {
             const Rect box = screenBox(node.frame, node.rect);
             node.clip = node.clipped ? intersect(node.clip, box) : box;
             node.clipped = true;
-            continue;
+        } else if (kind == 1) {
+            const auto* g = static_cast<const CanvasGroup*>(part);
+            node.alpha *= g->alpha;
+            node.interactable = node.interactable && g->interactable;
+            node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts;
+        } else if (node.graphic) {
+            node.moreGraphics = true;
+        } else {
+            node.graphic = static_cast<const Graphic*>(part);
         }
-        auto* g = detail::componentCast<CanvasGroup>(c.get());
-        if (!g || !g->enabled()) continue;
-        node.alpha *= g->alpha;
-        node.interactable = node.interactable && g->interactable;
-        node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts;
     }
 }
 

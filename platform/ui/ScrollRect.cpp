@@ -43,9 +43,10 @@ bool ScrollRect::bounds(Rect& contentRect, Rect& viewRect) const {
     RectTransform::objectFrame(*parent, pf, pr);
     RectTransform::childFrame(c->object(), Affine2::identity(), pr, cf, cr);
     contentRect = bbox(cf, cr);
-    Affine2 vf;
-    Rect vr;
-    RectTransform::objectFrame(v->object(), vf, vr);
+    Affine2 vf = pf;
+    Rect vr = pr;
+    // The usual view is the content's parent, whose frame is already here.
+    if (&v->object() != parent) RectTransform::objectFrame(v->object(), vf, vr);
     viewRect = bbox(pf.inverse() * vf, vr);
     return true;
 }
@@ -59,18 +60,30 @@ Vec2 ScrollRect::screenToParent(Vec2 screenPoint) const {
     return pf.inverse().apply(screenPoint);
 }
 
+namespace {
+float normalizedAlong(float cMin, float cSize, float vMin, float vSize) {
+    if (cSize <= vSize) return vMin > cMin ? 1.0f : 0.0f;
+    return (vMin - cMin) / (cSize - vSize);
+}
+}  // namespace
+
 float ScrollRect::verticalNormalizedPosition() const {
     Rect cr, vr;
     if (!bounds(cr, vr)) return 0;
-    if (cr.height <= vr.height) return vr.yMin() > cr.yMin() ? 1.0f : 0.0f;
-    return (vr.yMin() - cr.yMin()) / (cr.height - vr.height);
+    return normalizedAlong(cr.yMin(), cr.height, vr.yMin(), vr.height);
 }
 
 float ScrollRect::horizontalNormalizedPosition() const {
     Rect cr, vr;
     if (!bounds(cr, vr)) return 0;
-    if (cr.width <= vr.width) return vr.xMin() > cr.xMin() ? 1.0f : 0.0f;
-    return (vr.xMin() - cr.xMin()) / (cr.width - vr.width);
+    return normalizedAlong(cr.xMin(), cr.width, vr.xMin(), vr.width);
+}
+
+Vec2 ScrollRect::normalizedPosition() const {
+    Rect cr, vr;
+    if (!bounds(cr, vr)) return {};
+    return {normalizedAlong(cr.xMin(), cr.width, vr.xMin(), vr.width),
+            normalizedAlong(cr.yMin(), cr.height, vr.yMin(), vr.height)};
 }
 
 void ScrollRect::setVerticalNormalizedPosition(float value) {

@@ -27,7 +27,7 @@ public:
     void setVerticalNormalizedPosition(float value);
     float horizontalNormalizedPosition() const;
     void setHorizontalNormalizedPosition(float value);
-    Vec2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vec2 normalizedPosition() const;
     Vec2 velocity() const { return velocity_; }
     void stopMovement() { velocity_ = {}; }
     // Moves the content the least that shows the screen rectangle (screen points) whole in the

@@ -5,9 +5,27 @@
 
 namespace engine {
 
-bool Selectable::isInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::effectiveInteractable(object());
+bool Selectable::groupsLetIt() const {
+    bool same = census_ == CanvasGroup::census();
+    std::size_t depth = 0;
+    for (const SceneObject* o = &object(); o && same; o = o->parent(), ++depth)
+        same = depth < parents_.size() && parents_[depth] == o;
+    if (!same || depth != parents_.size()) {
+        parents_.clear();
+        groups_.clear();
+        for (const SceneObject* o = &object(); o; o = o->parent()) {
+            parents_.push_back(o);
+            for (const auto& c : o->components())
+                if (auto* g = detail::componentCast<const CanvasGroup>(c.get())) groups_.push_back(g);
+        }
+        census_ = CanvasGroup::census();
+    }
+    for (const CanvasGroup* g : groups_)
+        if (g->enabled() && !g->interactable) return false;
+    return true;
 }
+
+bool Selectable::isInteractable() const { return interactable && isActiveAndEnabled() && groupsLetIt(); }
 
 Graphic* Selectable::graphic() const {
     if (Graphic* g = targetGraphic.get()) return g;

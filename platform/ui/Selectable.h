@@ -1,6 +1,9 @@
 #pragma once
 // Base of the elements a touch can operate (buttons, sliders): interactable flag and an
 // optional colour tint on the target graphic while pressed or disabled.
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Graphic.h"
@@ -38,7 +41,13 @@ protected:
     Graphic* graphic() const;
 
 private:
+    // Every group's own flags are read each time; which groups lie above, and on which
+    // parents, is remembered until a group is made or goes or a parent changes.
+    bool groupsLetIt() const;
     bool pressed_ = false;
+    mutable std::vector<const SceneObject*> parents_;  // the object, then each parent up to the root
+    mutable std::vector<const class CanvasGroup*> groups_;
+    mutable std::uint64_t census_ = 0;
 };
 
 }  // namespace engine

@@ -256,6 +256,83 @@ TEST_F(OffscreenRendererTest, TextLeavesInkInsideItsBoxWhereItIsAligned) {
     EXPECT_EQ(renderer->stats().texts, 2);
 }
 
+// The shortcuts of the software renderer leave the same pixels as drawing every command as
+// listed: layers hidden under the backdrop, fills folded into copies of it (kept for the next
+// frames, and made again when a colour, the picture or its place changes) and text kept to its
+// ink. A menu-like frame: a sky under the backdrop, two moving backdrop tiles, a dim, two bars,
+// buttons, text, a banner; each row is one frame.
+TEST(OffscreenRendererShortcuts, LeaveTheSamePixelsAsDrawingEveryCommand) {
+    std::string error;
+    auto fast = engine::OffscreenRenderer::create(540, 960, {}, &error);
+    auto plain = engine::OffscreenRenderer::create(540, 960, {}, &error);
+    ASSERT_TRUE(fast && plain) << error;
+    plain->setShortcuts(false);
+    engine::TextureStore store;
+    // A picture with detail in every row and column, stretched 1.5 times as the menu's sky is.
+    PixelImage sky;
+    sky.width = 36;
+    sky.height = 64;
+    for (int y = 0; y < sky.height; ++y)
+        for (int x = 0; x < sky.width; ++x)
+            sky.rgba.insert(sky.rgba.end(), {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 4),
+                                             static_cast<std::uint8_t>((x * y) & 255), 255});
+    const int skyId = store.add("sky", sky);
+    const int dot = store.add("dot", solid(4, 4, {255, 200, 0, 160}));
+    struct Frame {
+        float offset;        // of the backdrop tiles
+        float dim, bar;      // alpha of the dim and of both bars
+        bool replaceSky;     // the picture changes before the frame
+        float textX;         // a centred label's box, off the left edge when negative
+    };
+    const Frame frames[] = {
+        {0, 0.35f, 0.62f, false, 40},    {13.4f, 0.35f, 0.62f, false, 40.6f}, {13.4f, 0.35f, 0.62f, false, -30.3f},
+        {480.5f, 0.5f, 0.62f, false, 40}, {959, 0.35f, 0.2f, false, 40},       {200, 0.35f, 0.62f, true, 40},
+    };
+    int folded = 0, hidden = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.offset);
+        if (f.replaceSky) {
+            for (std::size_t i = 0; i < sky.rgba.size(); i += 4) sky.rgba[i] = static_cast<std::uint8_t>(255 - sky.rgba[i]);
+            store.replace(skyId, sky);
+        }
+        DrawList list;
+        list.clearColor = Color{0, 0, 0, 1};
+        list.commands.push_back(rect(0, -300, 540, 960, Color::white(), skyId, 36, 64));  // under the backdrop
+        list.commands.push_back(rect(0, 660, 540, 960, Color::white(), skyId, 36, 64));
+        list.commands.push_back(rect(50, 400, 64, 64, Color::white(), dot, 4, 4));
+        list.commands.push_back(rect(0, f.offset - 960, 540, 960, Color::white(), skyId, 36, 64));
+        list.commands.push_back(rect(0, f.offset, 540, 960, Color::white(), skyId, 36, 64));
+        list.commands.push_back(rect(0, 0, 540, 960, Color{0, 0, 0.04f, f.dim}));
+        list.commands.push_back(rect(0, 0, 540, 100, Color{0.02f, 0.03f, 0.1f, f.bar}));
+        list.commands.push_back(rect(20, 30, 100, 40, Color{1, 1, 1, 0.9f}, dot, 4, 4));
+        DrawText label;
+        label.text = "CINDER";
+        label.fontSize = 34;
+        label.x = f.textX;
+        label.y = 138.5f;
+        label.width = 460;
+        label.height = 40;
+        list.commands.push_back(label);
+        list.commands.push_back(rect(150, 500, 104, 104, Color{0.78f, 0.78f, 0.78f, 0.5f}, dot, 4, 4));
+        list.commands.push_back(rect(0, 720, 540, 240, Color{0.02f, 0.03f, 0.1f, f.bar}));
+        list.commands.push_back(rect(0, 876, 540, 84, Color{0.93f, 0.93f, 0.88f, 1}));
+        fast->draw(list, &store);
+        plain->draw(list, &store);
+        folded += fast->stats().folded;
+        hidden += fast->stats().hidden;
+        const PixelImage a = fast->pixels(), b = plain->pixels();
+        ASSERT_EQ(a.rgba.size(), b.rgba.size());
+        int differ = 0;
+        for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+            differ += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(plain->stats().folded + plain->stats().hidden, 0);
+    }
+    // The shortcuts were taken (the dim and the bars folded, the sky under the backdrop left out).
+    EXPECT_GT(folded, 0);
+    EXPECT_GT(hidden, 0);
+}
+
 TEST(OffscreenRendererFont, MissingFontIsOneErrorAndNoText) {
     engine::LogCapture log;
     engine::FontSettings fonts;

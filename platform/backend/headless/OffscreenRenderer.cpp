@@ -42,6 +42,8 @@ void OffscreenRenderer::draw(const DrawList& list, const TextureStore* textures)
     SDL_RenderFlush(impl_->renderer);
 }
 
+void OffscreenRenderer::setShortcuts(bool on) { impl_->executor->setShortcuts(on); }
+
 PixelImage OffscreenRenderer::pixels() const {
     SDL_Surface* s = impl_->surface;
     PixelImage image;

@@ -21,6 +21,8 @@ public:
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     void draw(const DrawList& list, const TextureStore* textures);
+    // See DrawListExecutor::setShortcuts: off draws every command as listed, for comparing.
+    void setShortcuts(bool on);
     // What the last draw left, as a player would see it (opaque).
     PixelImage pixels() const;
     // Writes the last draw as a PNG; false and one log line when it cannot.

@@ -34,6 +34,8 @@ void DrawListExecutor::dropTextures() {
     scaled_.clear();
     for (auto& [key, copy] : turned_) SDL_DestroyTexture(copy.texture);
     turned_.clear();
+    for (auto& [key, copy] : folded_) SDL_DestroyTexture(copy.texture);
+    folded_.clear();
     scaledPixels_ = 0;
     if (white_) SDL_DestroyTexture(white_);
     white_ = nullptr;
@@ -401,6 +403,202 @@ void DrawListExecutor::dropUnusedScaled() {
     };
     drop(scaled_);
     drop(turned_);
+    drop(folded_);
+}
+
+namespace {
+std::uint32_t packed(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    return static_cast<std::uint32_t>(r) << 24 | static_cast<std::uint32_t>(g) << 16 | static_cast<std::uint32_t>(b) << 8 | a;
+}
+
+// Rows [top, bottom) of a box from y0 to y1, a pixel wider each way, on a screen of h rows.
+BackdropPlan::Command someRows(float y0, float y1, int h) {
+    BackdropPlan::Command c;
+    c.role = BackdropPlan::Role::Other;
+    c.top = std::clamp(static_cast<int>(std::floor(y0)) - 1, 0, h);
+    c.bottom = std::clamp(static_cast<int>(std::ceil(y1)) + 1, 0, h);
+    if (c.bottom <= c.top) c.role = BackdropPlan::Role::Nothing;
+    return c;
+}
+}  // namespace
+
+// Mirrors addQuad and drawPlaced: a full-width role only where drawPlaced is sure to draw
+// every pixel of those rows.
+BackdropPlan::Command DrawListExecutor::planned(const DrawCommand& command, const TextureStore* store) {
+    BackdropPlan::Command none;
+    if (const auto* text = std::get_if<DrawText>(&command)) {
+        SDL_FRect at;
+        if (!text_.placement(*text, textScale_, at)) return none;
+        return someRows(at.y, at.y + at.h, logicalHeight_);
+    }
+    const DrawQuad& quad = std::get<DrawQuad>(command);
+    if (quad.tint.a <= 0 && !quad.additive) return none;
+    const float w = static_cast<float>(logicalWidth_), h = static_cast<float>(logicalHeight_);
+    const Vec2* c = quad.corners;
+    float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+    for (const Vec2& p : quad.corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (x1 <= 0 || y1 <= 0 || x0 >= w || y0 >= h) return none;
+    const PixelImage* image = nullptr;
+    const RegionLook* look = nullptr;
+    if (quad.texture >= 0) {
+        if (!textureFor(quad.texture, store)) return none;
+        image = store->image(quad.texture);
+        look = &regionLook(quad.texture, *image, store->version(quad.texture), quad.uv);
+    }
+    BackdropPlan::Command some = someRows(y0, y1, logicalHeight_);
+    const bool placedRight = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x &&
+                             c[1].x > c[0].x && c[3].y > c[0].y;
+    if (!placedRight) return some;
+    const SDL_Rect placed{static_cast<int>(std::lround(c[0].x)), static_cast<int>(std::lround(c[0].y)),
+                          static_cast<int>(std::lround(c[1].x - c[0].x)), static_cast<int>(std::lround(c[3].y - c[0].y))};
+    if (placed.x > 0 || placed.x + placed.w < logicalWidth_ || placed.h <= 0) return some;
+    BackdropPlan::Command full;
+    full.top = std::clamp(placed.y, 0, logicalHeight_);
+    full.bottom = std::clamp(placed.y + placed.h, 0, logicalHeight_);
+    if (full.bottom <= full.top) return none;
+    const bool copy = !quad.additive && quad.tint.a >= 1.0f && (!look || look->opaque);
+    if (!look || look->uniform) {
+        const float r = look ? look->rgba[0] / 255.0f : 1, g = look ? look->rgba[1] / 255.0f : 1;
+        const float b = look ? look->rgba[2] / 255.0f : 1, a = look ? look->rgba[3] / 255.0f : 1;
+        if (copy) {
+            full.role = BackdropPlan::Role::Cover;
+        } else if (!quad.additive) {
+            full.role = BackdropPlan::Role::Fill;
+            full.colour = packed(channel(quad.tint.r * r), channel(quad.tint.g * g), channel(quad.tint.b * b),
+                                 channel(quad.tint.a * a));
+        } else {
+            return some;
+        }
+        return full;
+    }
+    const Vec2* uv = quad.uv;
+    if (!copy || !(uv[1].x > uv[0].x && uv[3].y > uv[0].y)) return some;
+    const SDL_Rect source{static_cast<int>(std::lround(uv[0].x)), static_cast<int>(std::lround(uv[0].y)),
+                          static_cast<int>(std::lround(uv[1].x - uv[0].x)), static_cast<int>(std::lround(uv[3].y - uv[0].y))};
+    const bool oneToOne = placed.w == source.w && placed.h == source.h;
+    // scaledCopy's own limits, so the copy is sure to be drawn placed.
+    if (!oneToOne && (placed.w > 4096 || placed.h > 4096 || source.x < 0 || source.y < 0 ||
+                      source.w > image->width - source.x || source.h > image->height - source.y))
+        return some;
+    const bool untinted = channel(quad.tint.r) == 255 && channel(quad.tint.g) == 255 && channel(quad.tint.b) == 255;
+    full.role = untinted ? BackdropPlan::Role::Backdrop : BackdropPlan::Role::Cover;
+    return full;
+}
+
+const DrawListExecutor::Scaled* DrawListExecutor::foldedCopy(SDL_Texture* base, SDL_Rect from,
+                                                             const std::vector<std::uint32_t>& key,
+                                                             const std::vector<std::uint32_t>& colours) {
+    if (auto it = folded_.find(key); it != folded_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_Texture* target = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, from.w, from.h);
+    if (!target) return nullptr;
+    flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    // The same copy and fills the frame would make, so every pixel comes out the same.
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base, 255, 255, 255);
+    SDL_SetTextureAlphaMod(base, 255);
+    SDL_RenderCopy(renderer_, base, &from, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (std::uint32_t c : colours) {
+        SDL_SetRenderDrawColor(renderer_, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    scaledPixels_ += static_cast<std::size_t>(from.w) * from.h;
+    ++stats_.scaledCopiesMade;
+    return &(folded_[key] = Scaled{target, from.w, from.h, frame_});
+}
+
+bool DrawListExecutor::drawBackdrop(const DrawQuad& quad, const TextureStore* store) {
+    const Vec2* c = quad.corners;
+    const Vec2* uv = quad.uv;
+    const PixelImage* image = store ? store->image(quad.texture) : nullptr;
+    const Uploaded* up = image ? textureFor(quad.texture, store) : nullptr;
+    if (!up) return false;
+    const std::uint64_t version = store->version(quad.texture);
+    const SDL_Rect placed{static_cast<int>(std::lround(c[0].x)), static_cast<int>(std::lround(c[0].y)),
+                          static_cast<int>(std::lround(c[1].x - c[0].x)), static_cast<int>(std::lround(c[3].y - c[0].y))};
+    const SDL_Rect source{static_cast<int>(std::lround(uv[0].x)), static_cast<int>(std::lround(uv[0].y)),
+                          static_cast<int>(std::lround(uv[1].x - uv[0].x)), static_cast<int>(std::lround(uv[3].y - uv[0].y))};
+    const SDL_Rect screen{0, 0, logicalWidth_, logicalHeight_};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&placed, &screen, &visible)) return true;
+    SDL_Texture* base = nullptr;
+    SDL_Rect whole{0, 0, placed.w, placed.h};
+    if (placed.w == source.w && placed.h == source.h) {
+        base = up->texture;
+        whole.x = source.x;
+        whole.y = source.y;
+    } else if (const Scaled* copy = scaledCopy(quad.texture, *image, version, source, placed.w, placed.h)) {
+        base = copy->texture;
+    } else {
+        return false;
+    }
+    // Bands of rows that the same folded fills lie over.
+    std::vector<int> edges{visible.y, visible.y + visible.h};
+    for (const BackdropPlan::FoldedFill& f : plan_.folds())
+        for (int e : {f.top, f.bottom})
+            if (e > visible.y && e < visible.y + visible.h) edges.push_back(e);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    flush();
+    std::vector<std::uint32_t> colours, key;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const int top = edges[k], bottom = edges[k + 1];
+        colours.clear();
+        for (const BackdropPlan::FoldedFill& f : plan_.folds())
+            if (f.top <= top && f.bottom >= bottom) colours.push_back(f.colour);
+        SDL_Texture* texture = base;
+        SDL_Rect from{whole.x + visible.x - placed.x, whole.y + top - placed.y, visible.w, bottom - top};
+        if (!colours.empty()) {
+            key.assign({static_cast<std::uint32_t>(quad.texture), static_cast<std::uint32_t>(version),
+                        static_cast<std::uint32_t>(source.x), static_cast<std::uint32_t>(source.y),
+                        static_cast<std::uint32_t>(source.w), static_cast<std::uint32_t>(source.h),
+                        static_cast<std::uint32_t>(placed.w), static_cast<std::uint32_t>(placed.h)});
+            key.insert(key.end(), colours.begin(), colours.end());
+            const Scaled* copy = foldedCopy(base, whole, key, colours);
+            if (copy) {
+                texture = copy->texture;
+                from.x -= whole.x;
+                from.y -= whole.y;
+            }
+            if (!copy) {
+                // No room for a copy: the band and its fills drawn as the list has them.
+                const SDL_Rect to{visible.x, top, visible.w, bottom - top};
+                SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+                SDL_SetTextureColorMod(base, 255, 255, 255);
+                SDL_SetTextureAlphaMod(base, 255);
+                SDL_RenderCopy(renderer_, base, &from, &to);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                for (std::uint32_t col : colours) {
+                    SDL_SetRenderDrawColor(renderer_, col >> 24, (col >> 16) & 0xff, (col >> 8) & 0xff, col & 0xff);
+                    SDL_RenderFillRect(renderer_, &to);
+                }
+                stats_.drawCalls += 1 + static_cast<int>(colours.size());
+                continue;
+            }
+        }
+        const SDL_Rect to{visible.x, top, visible.w, bottom - top};
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderCopy(renderer_, texture, &from, &to);
+        ++stats_.drawCalls;
+    }
+    ++stats_.quads;
+    return true;
 }
 
 void DrawListExecutor::execute(const DrawList& list, const TextureStore* textures) {
@@ -420,9 +618,42 @@ void DrawListExecutor::execute(const DrawList& list, const TextureStore* texture
     SDL_RenderGetScale(renderer_, &sx, &sy);
     oneToOne_ = sx == 1.0f && sy == 1.0f;
     if (++frame_ % 60 == 0) dropUnusedScaled();
-    for (const DrawCommand& command : list.commands) {
+    // Planned only where copies land one to one; elsewhere every command is drawn.
+    const bool planning = software_ && oneToOne_ && shortcuts_;
+    if (planning) {
+        planInput_.clear();
+        for (const DrawCommand& command : list.commands) planInput_.push_back(planned(command, textures));
+        plan_.plan(planInput_);
+    }
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& command = list.commands[i];
+        const BackdropPlan::Action action = planning ? plan_.actions()[i] : BackdropPlan::Action::Draw;
+        if (action == BackdropPlan::Action::Hidden) {
+            ++stats_.hidden;
+            continue;
+        }
+        if (action == BackdropPlan::Action::Folded) {
+            ++stats_.folded;
+            continue;
+        }
         if (const auto* quad = std::get_if<DrawQuad>(&command)) {
+            if (action == BackdropPlan::Action::Backdrop && drawBackdrop(*quad, textures)) continue;
             addQuad(*quad, textures);
+            if (action == BackdropPlan::Action::Backdrop) {
+                // No copy could be made: the folded fills go over this picture's rows as they were.
+                flush();
+                const BackdropPlan::Command& rows = planInput_[i];
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                for (const BackdropPlan::FoldedFill& f : plan_.folds()) {
+                    const int top = std::max(f.top, rows.top), bottom = std::min(f.bottom, rows.bottom);
+                    if (bottom <= top) continue;
+                    const SDL_Rect band{0, top, logicalWidth_, bottom - top};
+                    SDL_SetRenderDrawColor(renderer_, f.colour >> 24, (f.colour >> 16) & 0xff, (f.colour >> 8) & 0xff,
+                                           f.colour & 0xff);
+                    SDL_RenderFillRect(renderer_, &band);
+                    ++stats_.drawCalls;
+                }
+            }
         } else if (const auto* text = std::get_if<DrawText>(&command)) {
             flush();
             if (text_.draw(*text, textScale_)) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/BackdropPlan.h"
 #include "platform/backend/RenderSettings.h"
 #include "platform/backend/sdl/TextPainter.h"
 #include "platform/render/DrawList.h"
@@ -35,6 +36,12 @@ public:
     void dropTextures();
     // Output pixels per logical pixel, so text is rasterised at the size it is shown.
     void setTextScale(float scale) { textScale_ = scale > 0 ? scale : 1; }
+    // On (the default): hidden commands are left out, fills folded into backdrop copies and
+    // text lines kept to their ink, all with the same pixels. Off: every command as listed.
+    void setShortcuts(bool on) {
+        shortcuts_ = on;
+        text_.setInkOnly(on);
+    }
 
     const DrawStats& stats() const { return stats_; }
     TextPainter& text() { return text_; }
@@ -76,6 +83,12 @@ private:
                              const DrawQuad& quad, int width, int height, int angle);
     bool drawTurned(const DrawQuad& quad, Blend blend, const Uploaded& up, std::uint64_t version);
     void pushQuad(const DrawQuad& quad, Blend blend, SDL_Texture* texture, float du, float dv);
+    // Software renderers at one logical pixel per output pixel: what each command covers.
+    BackdropPlan::Command planned(const DrawCommand& command, const TextureStore* store);
+    // A backdrop picture drawn row band by row band from copies with the folded fills applied.
+    bool drawBackdrop(const DrawQuad& quad, const TextureStore* store);
+    const Scaled* foldedCopy(SDL_Texture* base, SDL_Rect from, const std::vector<std::uint32_t>& key,
+                             const std::vector<std::uint32_t>& colours);
     void flush();
     SDL_Texture* white();
 
@@ -90,6 +103,9 @@ private:
     std::vector<int> indices_;
     std::map<std::array<int, 8>, Scaled> scaled_;
     std::map<std::array<int, 9>, Scaled> turned_;
+    std::map<std::vector<std::uint32_t>, Scaled> folded_;
+    BackdropPlan plan_;
+    std::vector<BackdropPlan::Command> planInput_;
     std::size_t scaledPixels_ = 0;
     long long frame_ = 0;
     SDL_Texture* batchSdlTexture_ = nullptr;
@@ -97,6 +113,7 @@ private:
     // Software renderers blend fastest from ARGB8888 textures; GPU ones take RGBA as it is.
     bool software_ = false;
     bool oneToOne_ = true;  // a logical pixel is an output pixel this frame
+    bool shortcuts_ = true;
     Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::vector<std::uint8_t> converted_;
     // Whether a texture region is opaque, by texture, version and pixel rectangle.
