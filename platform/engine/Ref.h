@@ -25,14 +25,19 @@ public:
     Lifetime(const Lifetime&) : life_(std::make_shared<LifeToken>()) {}
     Lifetime& operator=(const Lifetime&) { return *this; }
     const Life& life() const { return life_; }
-    bool alive() const { return life_->alive; }
+    // Read from the object itself (the token is a separate allocation, a cache miss in a crowd).
+    bool alive() const { return alive_; }
 
 protected:
     friend class Runtime;
-    void markDead() { life_->alive = false; }
+    void markDead() {
+        life_->alive = false;
+        alive_ = false;
+    }
 
 private:
     Life life_;
+    bool alive_ = true;  // the token's flag, kept beside the object; markDead sets both
 };
 
 namespace detail {

@@ -31,6 +31,13 @@ public:
 
     // Marks the pair as seen in this step; true when it was not in the table before.
     bool touch(std::uint64_t key, Collider2D* a, Collider2D* b, std::uint32_t step);
+    // The same without chaining a new contact to its colliders yet: returns its index, or
+    // kNone when the pair was there. The caller chains each new one (chainNew) before anything
+    // else reads or removes from the table, in the order they were added: chaining reads both
+    // colliders, which a batch can ask for ahead while it adds the rest.
+    std::uint32_t touchUnchained(std::uint64_t key, Collider2D* a, Collider2D* b, std::uint32_t step);
+    void chainNew(std::uint32_t index) { link(index); }
+    static constexpr std::uint32_t kNone = 0xffffffffu;
     // Starts loading the slot where a lookup of the key begins (a batch of touches asks for
     // the slots of later pairs while it works on the current one).
     void prefetch(std::uint64_t key) const {
@@ -65,7 +72,6 @@ public:
     void releaseColliders();
 
 private:
-    static constexpr std::uint32_t kNone = 0xffffffffu;
     static std::size_t hash(std::uint64_t key) {
         key ^= key >> 33;
         key *= 0xff51afd7ed558ccdull;
