@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Pool.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
@@ -67,6 +69,15 @@ public:
 
     template <class T>
     T* getComponent() const;
+
+    // Components come from the engine's pool of small blocks (see Pool.h); a class aligned
+    // past 16 bytes gets an ordinary aligned allocation.
+    static void* operator new(std::size_t size) { return detail::poolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::poolFree(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
 private:
     friend class SceneObject;

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Pool.h"
+
 namespace engine {
 
 class SceneObject;
@@ -20,9 +22,9 @@ using Life = std::shared_ptr<LifeToken>;
 // Base of everything a Ref can point at.
 class Lifetime {
 public:
-    Lifetime() : life_(std::make_shared<LifeToken>()) {}
+    Lifetime() : life_(newLife()) {}
     // A copy is a new thing with a life of its own.
-    Lifetime(const Lifetime&) : life_(std::make_shared<LifeToken>()) {}
+    Lifetime(const Lifetime&) : life_(newLife()) {}
     Lifetime& operator=(const Lifetime&) { return *this; }
     const Life& life() const { return life_; }
     // Read from the object itself (the token is a separate allocation, a cache miss in a crowd).
@@ -36,6 +38,8 @@ protected:
     }
 
 private:
+    static Life newLife() { return std::allocate_shared<LifeToken>(detail::PoolAllocator<LifeToken>()); }
+
     Life life_;
     bool alive_ = true;  // the token's flag, kept beside the object; markDead sets both
 };

@@ -563,8 +563,23 @@ void Runtime::flushDestroyed() {
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (SceneObject* o : queue)
-            if (o->alive()) destroyNow(*o);
+        // Each destruction reads the object, then its components: ask for a later one's object,
+        // and once that is in, for its components.
+        constexpr std::size_t kObjectAhead = 8, kComponentsAhead = 4;
+        const std::size_t n = queue.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kObjectAhead < n) {
+                const char* later = reinterpret_cast<const char*>(queue[i + kObjectAhead]);
+                __builtin_prefetch(later);
+                __builtin_prefetch(later + 64);
+            }
+            if (i + kComponentsAhead < n && queue[i + kComponentsAhead]->alive())
+                for (const auto& c : queue[i + kComponentsAhead]->components_) {
+                    __builtin_prefetch(c.get());
+                    __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 56);
+                }
+            if (queue[i]->alive()) destroyNow(*queue[i]);
+        }
     }
     if (dying_.empty()) return;
     // Only the dead are looked at: the living are neither read nor written, only moved up in the

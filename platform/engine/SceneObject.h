@@ -85,6 +85,10 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Objects come from the engine's pool of line-aligned blocks (see Pool.h).
+    static void* operator new(std::size_t size, std::align_val_t) { return detail::poolAllocateLine(size); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t) noexcept { detail::poolFreeLine(p, size); }
+
 private:
     friend class Runtime;
     friend class Component;

@@ -38,11 +38,11 @@ public:
     std::uint32_t touchUnchained(std::uint64_t key, Collider2D* a, Collider2D* b, std::uint32_t step);
     void chainNew(std::uint32_t index) { link(index); }
     static constexpr std::uint32_t kNone = 0xffffffffu;
-    // Starts loading the slot where a lookup of the key begins (a batch of touches asks for
-    // the slots of later pairs while it works on the current one).
-    void prefetch(std::uint64_t key) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[hash(key) & mask_]);
-    }
+    // Where a lookup of the key begins (a batch of touches asks for the slots of later pairs
+    // while it works on the current one: __builtin_prefetch(slotOf(key))). The address, not a
+    // function that prefetches: GCC drops calls to a function that only prefetches (it counts
+    // as having no effect), so the prefetch has to be written where it is wanted.
+    const void* slotOf(std::uint64_t key) const { return slots_.data() + (hash(key) & mask_); }
 
     // Removes each contact that was not seen in this step and that keep() does not hold on to,
     // calling gone(contact) first.

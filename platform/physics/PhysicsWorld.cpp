@@ -259,7 +259,7 @@ void PhysicsWorld::touchHits() {
     const std::size_t n = hits_.size();
     fresh_.clear();
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) contacts_.prefetch(hits_[k + kAhead].key);
+        if (k + kAhead < n) __builtin_prefetch(contacts_.slotOf(hits_[k + kAhead].key));
         const Hit& h = hits_[k];
         const std::uint32_t index = contacts_.touchUnchained(h.key, h.first, h.second, frame_);
         if (index != ContactTable::kNone) fresh_.push_back({index, static_cast<std::uint32_t>(k)});
@@ -269,9 +269,10 @@ void PhysicsWorld::touchHits() {
     const std::size_t m = fresh_.size();
     for (std::size_t k = 0; k < m; ++k) {
         if (k + kAhead < m) {
+            // Their counts and chain heads sit past the component's own fields.
             const Hit& later = hits_[fresh_[k + kAhead].hit];
-            __builtin_prefetch(later.first);
-            __builtin_prefetch(later.second);
+            __builtin_prefetch(reinterpret_cast<const char*>(later.first) + 88);
+            __builtin_prefetch(reinterpret_cast<const char*>(later.second) + 88);
         }
         const Hit& h = hits_[fresh_[k].hit];
         contacts_.chainNew(fresh_[k].contact);
@@ -374,33 +375,49 @@ void PhysicsWorld::deliver(std::vector<Event>& events) {
     // a handler clears the runtime: then the freed colliders mark their events here gone.
     beingDelivered_.push_back(&events);
     // Telling a side reads its collider, then its object, then the object's component list,
-    // then each component: a chain of loads from all over the heap. A few events ahead, each
-    // link of the chain is asked for once the one before it has arrived.
-    constexpr std::size_t kColliders = 40, kObjects = 28, kLists = 18, kComponents = 8;
+    // then each component: a chain of loads from all over the heap. First a tight pass that
+    // only follows those chains (no handler runs in it, so every pointer read is valid) and
+    // notes where each side's object and components are; many chains are in flight at once
+    // there. The delivery then asks for those places a few events ahead, with no load to wait
+    // for. The notes are only hints: a handler may move things, and every read is made anew.
+    // (A delivery started by a handler inside another one goes without: the notes are the outer's.)
     const std::size_t n = events.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + kColliders < n && !events[k + kColliders].gone) {
-            __builtin_prefetch(events[k + kColliders].a);
-            __builtin_prefetch(events[k + kColliders].b);
+    const bool hinted = beingDelivered_.size() == 1;
+    if (hinted) hints_.resize(n);
+    constexpr std::size_t kColliderAhead = 8;
+    for (std::size_t k = 0; hinted && k < n; ++k) {
+        if (k + kColliderAhead < n) {
+            __builtin_prefetch(reinterpret_cast<const char*>(events[k + kColliderAhead].a) + 32);
+            __builtin_prefetch(reinterpret_cast<const char*>(events[k + kColliderAhead].b) + 32);
         }
-        if (k + kObjects < n && !events[k + kObjects].gone) {
-            for (const Collider2D* c : {events[k + kObjects].a, events[k + kObjects].b}) {
-                const char* o = reinterpret_cast<const char*>(&c->object());
+        const Event& e = events[k];
+        Hint& h = hints_[k];
+        if (e.gone) {
+            h = Hint{};
+            continue;
+        }
+        const Collider2D* sides[2] = {e.a, e.b};
+        for (int s = 0; s < 2; ++s) {
+            const SceneObject& o = sides[s]->object();
+            h.object[s] = &o;
+            const auto& list = o.components();
+            const std::size_t m = list.size() < Hint::kComponents ? list.size() : Hint::kComponents;
+            for (std::size_t j = 0; j < Hint::kComponents; ++j) h.component[s][j] = j < m ? list[j].get() : nullptr;
+        }
+    }
+    constexpr std::size_t kAhead = 10;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (hinted && k + kAhead < n) {
+            const Hint& h = hints_[k + kAhead];
+            for (int s = 0; s < 2; ++s) {
+                const char* o = reinterpret_cast<const char*>(h.object[s]);
                 __builtin_prefetch(o);        // its flags
                 __builtin_prefetch(o + 64);   // the component list
                 __builtin_prefetch(o + 128);  // the tag, which handlers compare
-            }
-        }
-        if (k + kLists < n && !events[k + kLists].gone) {
-            __builtin_prefetch(events[k + kLists].a->object().components().data());
-            __builtin_prefetch(events[k + kLists].b->object().components().data());
-        }
-        if (k + kComponents < n && !events[k + kComponents].gone) {
-            // A component may straddle two lines: its table pointer, then its flags and fields.
-            for (const Collider2D* c : {events[k + kComponents].a, events[k + kComponents].b}) {
-                for (const auto& component : c->object().components()) {
-                    __builtin_prefetch(component.get());
-                    __builtin_prefetch(reinterpret_cast<const char*>(component.get()) + 56);
+                // A component may straddle two lines: its table pointer, then its flags and fields.
+                for (const Component* c : h.component[s]) {
+                    __builtin_prefetch(c);
+                    __builtin_prefetch(reinterpret_cast<const char*>(c) + 56);
                 }
             }
         }

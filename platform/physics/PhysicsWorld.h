@@ -162,6 +162,13 @@ private:
     std::vector<Event> delivering_;
     std::vector<Event> sortScratch_;
     std::vector<std::vector<Event>*> beingDelivered_;  // the lists deliver() is in, innermost last
+    // Where each side of an event to deliver had its object and first components (see deliver).
+    struct Hint {
+        static constexpr std::size_t kComponents = 4;
+        const SceneObject* object[2];
+        const Component* component[2][kComponents];
+    };
+    std::vector<Hint> hints_;
     Stats stats_;
 };
 
