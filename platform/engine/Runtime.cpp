@@ -565,14 +565,16 @@ void Runtime::flushDestroyed() {
         destroyQueue_.clear();
         // Each destruction reads the object, then its components: ask for a later one's object,
         // and once that is in, for its components.
-        constexpr std::size_t kObjectAhead = 8, kComponentsAhead = 4;
+        constexpr std::size_t kObjectAhead = 9, kListAhead = 6, kComponentsAhead = 3;
         const std::size_t n = queue.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (i + kObjectAhead < n) {
                 const char* later = reinterpret_cast<const char*>(queue[i + kObjectAhead]);
                 __builtin_prefetch(later);
                 __builtin_prefetch(later + 64);
+                __builtin_prefetch(later + 128);
             }
+            if (i + kListAhead < n) __builtin_prefetch(queue[i + kListAhead]->components_.data());
             if (i + kComponentsAhead < n && queue[i + kComponentsAhead]->alive())
                 for (const auto& c : queue[i + kComponentsAhead]->components_) {
                     __builtin_prefetch(c.get());

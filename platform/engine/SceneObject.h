@@ -117,15 +117,13 @@ private:
     Runtime* runtime_;
     Transform transform_;
     // The second line: the scale, the children and the component list (what delivering a
-    // contact reads), then the tag that handlers compare.
+    // contact reads); then the creation number and the tag that handlers compare.
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t order_ = 0;  // creation number: the runtime's object list is in this order
 
 public:
     std::string tag;
     std::string name;
-
-private:
-    std::uint64_t order_ = 0;  // creation number: the runtime's object list is in this order
 };
 
 template <class T>

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+#include "platform/physics/Collider2D.h"
 
-class Collider2D;
+namespace engine {
 
 class ContactTable {
 public:
@@ -48,7 +48,23 @@ public:
     // calling gone(contact) first.
     template <class Keep, class Gone>
     void sweep(std::uint32_t step, Keep&& keep, Gone&& gone) {
+        // The few contacts not seen read both colliders and then their objects (keep and gone
+        // look at the colliders' places and counts and at whether the objects are dying): ask
+        // for the colliders of a later unseen one, and nearer on for its objects.
+        constexpr std::size_t kColliders = 24, kObjects = 10;
         for (std::size_t i = 0; i < contacts_.size();) {
+            const std::size_t n = contacts_.size();
+            if (i + kColliders < n && seen_[i + kColliders] != step && contacts_[i + kColliders].a) {
+                const Contact& later = contacts_[i + kColliders];
+                __builtin_prefetch(reinterpret_cast<const char*>(later.a) + 32);
+                __builtin_prefetch(reinterpret_cast<const char*>(later.a) + 84);
+                __builtin_prefetch(reinterpret_cast<const char*>(later.b) + 32);
+                __builtin_prefetch(reinterpret_cast<const char*>(later.b) + 84);
+            }
+            if (i + kObjects < n && seen_[i + kObjects] != step && contacts_[i + kObjects].a) {
+                __builtin_prefetch(&contacts_[i + kObjects].a->object());
+                __builtin_prefetch(&contacts_[i + kObjects].b->object());
+            }
             if (seen_[i] == step || keep(contacts_[i])) {
                 seen_[i] = step;
                 ++i;
