@@ -161,18 +161,19 @@ TEST_F(EngineTest, ActiveFlagThroughDestructionInAFrame) {
 
 TEST_F(EngineTest, ActiveFlagsStayTrueThroughRandomChanges) {
     std::mt19937 rng(11);
-    std::vector<SceneObject*> live;
+    std::vector<engine::Ref<SceneObject>> live;  // references: a freed object tests false
     auto pick = [&]() -> SceneObject* {
-        live.erase(std::remove_if(live.begin(), live.end(), [](SceneObject* o) { return !o->alive(); }), live.end());
+        live.erase(std::remove_if(live.begin(), live.end(), [](const engine::Ref<SceneObject>& o) { return !o; }),
+                   live.end());
         if (live.empty()) return nullptr;
-        return live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng)];
+        return live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng)].get();
     };
     for (int i = 0; i < 400; ++i) {
         const int op = std::uniform_int_distribution<int>(0, 9)(rng);
         SceneObject* a = pick();
         SceneObject* b = pick();
         if (op <= 2 || !a) {
-            live.push_back(&rt.createObject("o" + std::to_string(i), op == 0 ? a : nullptr));
+            live.emplace_back(&rt.createObject("o" + std::to_string(i), op == 0 ? a : nullptr));
         } else if (op <= 5) {
             a->setActive(!a->activeSelf());
         } else if (op <= 7) {
