@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Lifetime(other), cloner_(other.cloner_), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : Lifetime(other), enabled_(other.enabled_), mayHaveFrameHook_(other.mayHaveFrameHook_), cloner_(other.cloner_) {}
 
 Component::~Component() = default;
 

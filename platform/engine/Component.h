@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Pool.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
@@ -67,22 +70,44 @@ public:
     template <class T>
     T* getComponent() const;
 
+    // Components come from the engine's pool of small blocks (see Pool.h); a class aligned
+    // past 16 bytes gets an ordinary aligned allocation.
+    static void* operator new(std::size_t size) { return detail::poolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::poolFree(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+
 private:
     friend class SceneObject;
     friend class Runtime;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
-    SceneObject* owner_ = nullptr;
-    Cloner cloner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // onEnable sent and onDisable not yet
     bool destroyed_ = false;
-    bool noFrameHook_ = false;  // this class keeps the empty onFrame above
+    bool noFrameHook_ = false;          // this class keeps the empty onFrame above (found by calling it)
+    bool mayHaveFrameHook_ : 1 = true;  // false: its class is known not to override onFrame
+    bool frameHookListed_ : 1 = false;  // in the runtime's list of frame hooks
+    SceneObject* owner_ = nullptr;
+    Cloner cloner_ = nullptr;
+    std::uint32_t slot_ = 0;  // index in its object's component list
 };
 
 namespace detail {
+
+// Whether T (or a base between it and Component) declares an onFrame of its own. A class that
+// keeps Component's never needs a place in the runtime's list of frame hooks; when the member
+// cannot be named (private, overloaded) the answer is yes, and the first call tells (as for
+// every class: Component's own onFrame notes that it was reached).
+template <class T, class = void>
+struct OwnFrameHook : std::true_type {};
+template <class T>
+struct OwnFrameHook<T, std::void_t<decltype(&T::onFrame)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>> {};
 
 // dynamic_cast from a component to T, with the answer for each concrete class remembered. A
 // dynamic_cast that fails (the common case when a lookup scans every component) compares type

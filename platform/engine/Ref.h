@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Pool.h"
+
 namespace engine {
 
 class SceneObject;
@@ -20,19 +22,26 @@ using Life = std::shared_ptr<LifeToken>;
 // Base of everything a Ref can point at.
 class Lifetime {
 public:
-    Lifetime() : life_(std::make_shared<LifeToken>()) {}
+    Lifetime() : life_(newLife()) {}
     // A copy is a new thing with a life of its own.
-    Lifetime(const Lifetime&) : life_(std::make_shared<LifeToken>()) {}
+    Lifetime(const Lifetime&) : life_(newLife()) {}
     Lifetime& operator=(const Lifetime&) { return *this; }
     const Life& life() const { return life_; }
-    bool alive() const { return life_->alive; }
+    // Read from the object itself (the token is a separate allocation, a cache miss in a crowd).
+    bool alive() const { return alive_; }
 
 protected:
     friend class Runtime;
-    void markDead() { life_->alive = false; }
+    void markDead() {
+        life_->alive = false;
+        alive_ = false;
+    }
 
 private:
+    static Life newLife() { return std::allocate_shared<LifeToken>(detail::PoolAllocator<LifeToken>()); }
+
     Life life_;
+    bool alive_ = true;  // the token's flag, kept beside the object; markDead sets both
 };
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -40,6 +41,8 @@ void Runtime::setPrefs(std::unique_ptr<PreferenceStore> store) {
 SceneObject& Runtime::createObject(const std::string& name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, name));
     SceneObject& o = *objects_.back();
+    o.order_ = ++nextOrder_;
+    objectOrders_.push_back(o.order_);
     if (parent) o.setParent(parent, false);
     return o;
 }
@@ -87,7 +90,7 @@ SceneObject* Runtime::copyTree(const SceneObject& source, SceneObject* parent, d
     SceneObject& copy = createObject(source.name, nullptr);
     copy.tag = source.tag;
     copy.active_ = source.active_;
-    ++detail::activityEpoch;
+    copy.refreshActiveInHierarchy();
     if (parent) copy.setParent(parent, false);
     copy.transform().setLocalPosition(source.transform().localPosition());
     copy.transform().setLocalRotation(source.transform().localRotation());
@@ -350,7 +353,11 @@ void Runtime::runSeconds(double seconds, double frame) {
 }
 
 void Runtime::runStarts() {
-    std::vector<Ref<Component>> later;
+    // The components that cannot start yet wait in a list kept between frames (with its
+    // memory: a queue that grew anew every frame was a run of allocations, and large ones made
+    // the allocator sweep its caches of small freed blocks).
+    std::vector<Ref<Component>>& later = startLater_;
+    later.clear();
     // onStart may enable more components; they start in this same pass.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i].get();
@@ -362,26 +369,79 @@ void Runtime::runStarts() {
         c->started_ = true;
         c->onStart();
     }
-    startQueue_ = std::move(later);
+    startQueue_.swap(later);
+    later.clear();
+}
+
+void Runtime::listFrameHook(Component& component) {
+    SceneObject& o = *component.owner_;
+    hooksJoining_.push_back({&component, &o, o.order_, component.slot_});
+    component.frameHookListed_ = true;
+}
+
+void Runtime::unlistFrameHook(Component& component) {
+    if (!component.frameHookListed_) return;
+    component.frameHookListed_ = false;
+    const FrameHook key{&component, component.owner_, component.owner_->order_, component.slot_};
+    auto it = std::lower_bound(hooks_.begin(), hooks_.end(), key);
+    if (it != hooks_.end() && it->component == &component) {
+        it->component = nullptr;
+        hookHoles_ = true;
+        return;
+    }
+    for (std::size_t k = hooksJoining_.size(); k-- > 0;) {
+        if (hooksJoining_[k].component == &component) {
+            hooksJoining_.erase(hooksJoining_.begin() + static_cast<std::ptrdiff_t>(k));
+            return;
+        }
+    }
+}
+
+// Closes the holes and brings in the components added since the last frame, in their places.
+void Runtime::joinFrameHooks() {
+    if (hookHoles_) {
+        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const FrameHook& h) { return !h.component; }),
+                     hooks_.end());
+        hookHoles_ = false;
+    }
+    if (hooksJoining_.empty()) return;
+    if (!std::is_sorted(hooksJoining_.begin(), hooksJoining_.end())) std::sort(hooksJoining_.begin(), hooksJoining_.end());
+    const std::size_t before = hooks_.size();
+    hooks_.insert(hooks_.end(), hooksJoining_.begin(), hooksJoining_.end());
+    hooksJoining_.clear();
+    // Usually the newest objects' components: they go at the end as they are.
+    if (before > 0 && hooks_[before] < hooks_[before - 1])
+        std::inplace_merge(hooks_.begin(), hooks_.begin() + static_cast<std::ptrdiff_t>(before), hooks_.end());
 }
 
 void Runtime::runFrameHooks() {
-    const std::size_t count = objects_.size();
+    joinFrameHooks();
+    // Hooks may add components and objects (they join at the next frame, and could not run in
+    // this one: they start at the next frame's start) and destroy them (that takes effect at the
+    // end of the frame), so the list keeps its size and places while it is walked.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = hooks_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        SceneObject* o = objects_[i].get();
-        // Most objects (the UI's, a bullet's collider and rules) have nothing to do each frame.
-        const std::size_t n = o->components_.size();
-        if (n < 64 && o->framelessMask_ == (std::uint64_t(1) << n) - 1) continue;
-        if (!o->alive() || !o->activeInHierarchy()) continue;
-        // Index loop: a hook may add components to its own object.
-        for (std::size_t k = 0; k < o->components_.size(); ++k) {
-            if (k < 64 && ((o->framelessMask_ >> k) & 1)) continue;
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_ && !c->destroyed_ && c->enableNotified_) {
-                c->onFrame();
-                if (c->noFrameHook_ && k < 64) o->framelessMask_ |= std::uint64_t(1) << k;
+        if (i + kAhead < count) {
+            // Components and objects are spread over the heap: ask for those of a later entry
+            // (a component may straddle two lines: its table pointer, then its flags).
+            const char* c = reinterpret_cast<const char*>(hooks_[i + kAhead].component);
+            __builtin_prefetch(c);
+            __builtin_prefetch(c + 56);
+            __builtin_prefetch(hooks_[i + kAhead].object);
+        }
+        Component* c = hooks_[i].component;
+        if (!c) continue;
+        const SceneObject* o = hooks_[i].object;
+        if (!o->alive() || !o->activeInHierarchy_) continue;
+        if (c->started_ && c->enabled_ && !c->destroyed_ && c->enableNotified_) {
+            c->onFrame();
+            if (c->noFrameHook_) {
+                // Its class keeps the empty hook: it leaves the list.
+                c->frameHookListed_ = false;
+                hooks_[i].component = nullptr;
+                hookHoles_ = true;
             }
-            if (!o->activeInHierarchy()) break;
         }
     }
 }
@@ -490,53 +550,90 @@ void Runtime::destroyNow(SceneObject& root) {
             cancelDelayedCallsOf(c);
         }
     }
-    deadPending_ = true;
     for (SceneObject* o : subtree) {
         for (auto& cp : o->components_) cp->markDead();
+        if (o->alive()) dying_.push_back(o);
         o->markDead();
         o->destroyRequested_ = true;
     }
 }
 
 void Runtime::flushDestroyed() {
-    bool any = false;
     // Destroy hooks may ask for more destruction; keep going until the queue is empty.
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (SceneObject* o : queue) {
-            if (o->alive()) destroyNow(*o);
-            any = true;
+        // Each destruction reads the object, then its components: ask for a later one's object,
+        // and once that is in, for its components.
+        constexpr std::size_t kObjectAhead = 9, kListAhead = 6, kComponentsAhead = 3;
+        const std::size_t n = queue.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kObjectAhead < n) {
+                const char* later = reinterpret_cast<const char*>(queue[i + kObjectAhead]);
+                __builtin_prefetch(later);
+                __builtin_prefetch(later + 64);
+                __builtin_prefetch(later + 128);
+            }
+            if (i + kListAhead < n) __builtin_prefetch(queue[i + kListAhead]->components_.data());
+            if (i + kComponentsAhead < n && queue[i + kComponentsAhead]->alive())
+                for (const auto& c : queue[i + kComponentsAhead]->components_) {
+                    __builtin_prefetch(c.get());
+                    __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 56);
+                }
+            if (queue[i]->alive()) destroyNow(*queue[i]);
         }
     }
-    if (!any && !deadPending_) return;
-    deadPending_ = false;
+    if (dying_.empty()) return;
+    // Only the dead are looked at: the living are neither read nor written, only moved up in the
+    // list of pointers. The dead go in the order of the list, as a walk over it would find them.
+    std::vector<SceneObject*>& dead = deadScratch_;
+    dead.swap(dying_);
+    dying_.clear();
+    const auto byOrder = [](const SceneObject* a, const SceneObject* b) { return a->order_ < b->order_; };
+    if (!std::is_sorted(dead.begin(), dead.end(), byOrder)) std::sort(dead.begin(), dead.end(), byOrder);
     // Detach dead roots from live parents before freeing anything.
-    for (const auto& o : objects_)
-        if (!o->alive() && o->parent() && o->parent()->alive()) o->setParent(nullptr, false);
+    for (SceneObject* o : dead)
+        if (o->parent() && o->parent()->alive()) o->setParent(nullptr, false);
     for (auto& r : pendingCreate_)
         if (r.get() && !r->alive()) r.reset();
-    // The living close up in place, in their order; the dead wait in a list kept between frames.
+    // Their places in the list (it is in creation order), then the living close up in place,
+    // in their order; the dead wait in a list kept between frames.
+    deadSlots_.clear();
+    for (const SceneObject* o : dead) {
+        const auto at = std::lower_bound(objectOrders_.begin(), objectOrders_.end(), o->order_);
+        assert(at != objectOrders_.end() && *at == o->order_);
+        deadSlots_.push_back(static_cast<std::size_t>(at - objectOrders_.begin()));
+    }
     std::vector<std::unique_ptr<SceneObject>> drop;
     drop.swap(dropped_);
-    std::size_t live = 0;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (!objects_[i]->alive()) {
+    std::size_t live = deadSlots_.front();
+    std::size_t next = 0;
+    for (std::size_t i = live; i < objects_.size(); ++i) {
+        if (next < deadSlots_.size() && deadSlots_[next] == i) {
+            ++next;
             drop.push_back(std::move(objects_[i]));
-        } else if (live++ != i) {
-            objects_[live - 1] = std::move(objects_[i]);
+            continue;
         }
+        objects_[live] = std::move(objects_[i]);
+        objectOrders_[live] = objectOrders_[i];
+        ++live;
     }
     objects_.resize(live);
+    objectOrders_.resize(live);
+    dead.clear();
     // Children before parents are fine: destructors only unlink.
     for (auto& o : drop) {
-        ++detail::activityEpoch;
-        for (Transform* c : o->transform().children()) c->parent_ = nullptr;
+        for (Transform* c : o->transform().children()) {
+            c->parent_ = nullptr;
+            c->owner_->refreshActiveInHierarchy();
+        }
         o->transform().children_.clear();
         if (o->transform().parent_) {
             o->transform().parent_->detachChild(&o->transform());
             o->transform().parent_ = nullptr;
+            o->refreshActiveInHierarchy();
         }
+        for (auto& cp : o->components_) unlistFrameHook(*cp);
     }
     drop.clear();
     if (dropped_.empty()) dropped_.swap(drop);  // its memory serves the next flush

@@ -148,6 +148,8 @@ public:
     bool hasDelayedCall(const Component& owner, const std::string& name) const;
     void queueStart(Component& component);
     void queueCreate(Component& component);
+    // A component that may have a frame hook takes its place in the list the frame walks.
+    void listFrameHook(Component& component);
     std::uint64_t nextSequence() { return ++sequence_; }
 
     // Destroys every object now, persistent ones too (used on quit and by tests).
@@ -175,6 +177,8 @@ private:
 
     void runStarts();
     void runFrameHooks();
+    void joinFrameHooks();
+    void unlistFrameHook(Component& component);
     void runDue();
     void endOfFrame();
     void flushDestroyed();
@@ -184,11 +188,32 @@ private:
     SceneObject* copyTree(const SceneObject& source, SceneObject* parent, detail::CloneMap& map);
     SceneObject* instantiateAt(const Template& tmpl, SceneObject* parent, Vec3 position, float rotation, bool world);
 
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // in creation order
+    std::vector<std::uint64_t> objectOrders_;            // beside objects_: each one's creation number
+    std::uint64_t nextOrder_ = 0;
     std::vector<std::unique_ptr<SceneObject>> dropped_;  // flushDestroyed's list, kept for its memory
-    bool deadPending_ = false;                           // destroyNow marked objects not yet freed
+    std::vector<SceneObject*> dying_;                    // marked dead by destroyNow, not yet freed
+    std::vector<SceneObject*> deadScratch_;
+    std::vector<std::size_t> deadSlots_;
+    // Every component that may have a frame hook, in the order the frame calls them: by its
+    // object's creation number (the order of objects_), then its place on the object. The
+    // frame walks this flat list and reads only the components and objects it calls, not
+    // every object's component list. Components added since the last frame wait in
+    // hooksJoining_; one that leaves (freed, or found to keep the empty hook) leaves a hole
+    // (null component) that the next frame closes before it walks.
+    struct FrameHook {
+        Component* component;
+        SceneObject* object;
+        std::uint64_t order;
+        std::uint32_t slot;
+        bool operator<(const FrameHook& o) const { return order != o.order ? order < o.order : slot < o.slot; }
+    };
+    std::vector<FrameHook> hooks_;
+    std::vector<FrameHook> hooksJoining_;
+    bool hookHoles_ = false;
     std::vector<Ref<Component>> pendingCreate_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startLater_;  // runStarts' list, kept for its memory
     std::vector<SceneObject*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::shared_ptr<RoutineState>> routines_;

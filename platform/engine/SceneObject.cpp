@@ -5,21 +5,24 @@
 namespace engine {
 
 SceneObject::SceneObject(Runtime& runtime, std::string objectName)
-    : name(std::move(objectName)), runtime_(&runtime), transform_(*this) {}
-
-SceneObject::~SceneObject() {
-    ++detail::activityEpoch;
-    if (transform_.parent_) transform_.parent_->detachChild(&transform_);
-    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    : runtime_(&runtime), transform_(*this), name(std::move(objectName)) {
+    components_.reserve(4);  // most objects have a few: one allocation, not one per doubling
 }
 
-bool SceneObject::activeInHierarchy() const {
-    if (activeEpoch_ == detail::activityEpoch) return activeCache_;
-    bool active = true;
-    for (const Transform* t = &transform_; t && active; t = t->parent_) active = t->owner_->active_;
-    activeEpoch_ = detail::activityEpoch;
-    activeCache_ = active;
-    return active;
+SceneObject::~SceneObject() {
+    if (transform_.parent_) transform_.parent_->detachChild(&transform_);
+    for (Transform* c : transform_.children_) {
+        c->parent_ = nullptr;
+        c->owner_->refreshActiveInHierarchy();
+    }
+}
+
+void SceneObject::refreshActiveInHierarchy() {
+    const Transform* p = transform_.parent_;
+    const bool now = active_ && (!p || p->owner_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the children agree with it already
+    activeInHierarchy_ = now;
+    for (Transform* c : transform_.children_) c->owner_->refreshActiveInHierarchy();
 }
 
 SceneObject* SceneObject::parent() const { return transform_.parent_ ? transform_.parent_->owner_ : nullptr; }
@@ -47,7 +50,7 @@ void SceneObject::setActive(bool active) {
     if (active == active_) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
-    ++detail::activityEpoch;
+    refreshActiveInHierarchy();
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) propagateActive(nowActive);
 }
@@ -92,7 +95,9 @@ void SceneObject::propagateActive(bool nowActive) {
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.slot_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(std::move(component));
+    if (c.mayHaveFrameHook_) runtime_->listFrameHook(c);
     if (runtime_->building()) {
         runtime_->queueCreate(c);
         return;

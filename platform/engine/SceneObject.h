@@ -13,22 +13,23 @@ namespace engine {
 
 class Runtime;
 
-class SceneObject : public Lifetime {
+// Aligned to a cache line: what every frame reads of an object (its flags and the moving part
+// of its transform) sits in its first line, so that a pass over ten thousand objects loads one
+// line of each, not two or three.
+class alignas(64) SceneObject : public Lifetime {
 public:
     SceneObject(Runtime& runtime, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
-    std::string name;
-    std::string tag;
-
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     Runtime& runtime() const { return *runtime_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every setActive and parent change in the tree (no walk up the parents).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool destroyRequested() const { return destroyRequested_; }
     // Kept across scene loads (Runtime::keepAcrossLoads).
@@ -48,6 +49,7 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         component->cloner_ = &cloneAs<T>;
+        component->mayHaveFrameHook_ = detail::OwnFrameHook<T>::value;
         attach(std::move(component));
         return ref;
     }
@@ -83,9 +85,14 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Objects come from the engine's pool of line-aligned blocks (see Pool.h).
+    static void* operator new(std::size_t size, std::align_val_t) { return detail::poolAllocateLine(size); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t) noexcept { detail::poolFreeLine(p, size); }
+
 private:
     friend class Runtime;
     friend class Component;
+    friend class Transform;
 
     template <class T>
     static std::unique_ptr<Component> cloneAs(const Component& c) {
@@ -97,16 +104,26 @@ private:
     }
     void attach(std::unique_ptr<Component> component);
     void propagateActive(bool nowActive);
+    // Sets activeInHierarchy_ from the own flag and the parent's, and the children's after it
+    // when it changed. Called after every change of an active flag or a parent link.
+    void refreshActiveInHierarchy();
 
-    Runtime* runtime_;
-    Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // The first cache line: the lifetime's token and flag, these flags, the runtime and the
+    // transform's parent, version, position and rotation (the scale starts the second line).
     bool active_ = true;
-    std::uint64_t framelessMask_ = 0;  // bit k: component k has no frame hook (see Component::onFrame)
-    mutable bool activeCache_ = false;      // activeInHierarchy() as of activeEpoch_
-    mutable std::uint64_t activeEpoch_ = 0;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     bool persistent_ = false;
+    Runtime* runtime_;
+    Transform transform_;
+    // The second line: the scale, the children and the component list (what delivering a
+    // contact reads); then the creation number and the tag that handlers compare.
+    std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t order_ = 0;  // creation number: the runtime's object list is in this order
+
+public:
+    std::string tag;
+    std::string name;
 };
 
 template <class T>

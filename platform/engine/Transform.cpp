@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/SceneObject.h"
+
 namespace engine {
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -69,8 +71,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const Vec3 worldScale = lossyScale();
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
-    ++detail::activityEpoch;
     if (parent_) parent_->children_.push_back(this);
+    owner_->refreshActiveInHierarchy();
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);

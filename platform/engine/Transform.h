@@ -9,12 +9,6 @@ namespace engine {
 
 class SceneObject;
 
-namespace detail {
-// Grows whenever any object's active flag or any parent link changes, so an object can keep
-// its answer to activeInHierarchy() until something that could change it happens.
-inline std::uint64_t activityEpoch = 1;
-}  // namespace detail
-
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -61,13 +55,15 @@ private:
     friend class Runtime;
     void detachChild(Transform* child);
 
-    SceneObject* owner_;
+    // What a frame reads of every object (a bullet's move, the contacts' shape update) comes
+    // first, so that it shares a cache line with the object's flags (see SceneObject.h).
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    std::uint64_t version_ = 1;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
-    std::uint64_t version_ = 1;
+    SceneObject* owner_;
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -52,6 +53,93 @@ void BroadPhaseGrid::notePairs(std::uint32_t a0, std::uint32_t a1, std::uint32_t
     }
 }
 
+void BroadPhaseGrid::buildSweep() {
+    sweep_ = true;
+    const std::size_t n = small_.size();
+    // Start from the last order when it is of the same bounds: a moving scene keeps it nearly
+    // sorted, and an insertion sort of a nearly sorted list is one pass. The axis is the one
+    // along which the order changed little the last time (shots fly up: their order across
+    // hardly changes); when it changed a lot the next build tries the other axis.
+    const bool reuse = sweepOrder_.size() == n && !sweepFlip_;
+    if (sweepFlip_) sweepAlongY_ = !sweepAlongY_;
+    sweepFlip_ = false;
+    const bool alongY = sweepAlongY_;
+    swept_.resize(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::uint32_t pos = reuse ? sweepOrder_[r] : static_cast<std::uint32_t>(r);
+        const Item& it = items_[small_[pos]];
+        const Bounds2D& b = it.bounds;
+        swept_[r] = alongY ? Swept{b.min.y, b.max.y, b.min.x, b.max.x, pos, small_[pos], it.group}
+                           : Swept{b.min.x, b.max.x, b.min.y, b.max.y, pos, small_[pos], it.group};
+    }
+    const auto before = [](const Swept& a, const Swept& b) { return a.lo < b.lo; };
+    if (reuse) {
+        std::size_t moves = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            if (!(swept_[i].lo < swept_[i - 1].lo)) continue;
+            const Swept v = swept_[i];
+            std::size_t j = i;
+            for (; j > 0 && v.lo < swept_[j - 1].lo; --j) swept_[j] = swept_[j - 1];
+            moves += i - j;
+            swept_[j] = v;
+        }
+        // After a flip the new axis is kept for a while, so two busy axes do not take turns.
+        if (sweepHold_ > 0) --sweepHold_;
+        else if (moves > n / 2) {
+            sweepFlip_ = true;
+            sweepHold_ = 120;
+        }
+    } else {
+        std::sort(swept_.begin(), swept_.end(), before);
+    }
+    sweepOrder_.resize(n);
+    sweptLo_.resize(n + 1);
+    sweptAcross_.resize(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        sweepOrder_[r] = swept_[r].pos;
+        sweptLo_[r] = swept_[r].lo;
+        sweptAcross_[r] = {swept_[r].lo2, swept_[r].hi2};
+    }
+    // No small bounds ends at infinity (it would be large), so this stops every inner loop.
+    sweptLo_[n] = std::numeric_limits<float>::infinity();
+    nx_ = ny_ = 0;  // no cells
+    start_.assign(1, 0);
+}
+
+void BroadPhaseGrid::sweepPairs(std::size_t& found) const {
+    const bool oneGroup = groups_.size() <= 1;
+    const bool all = oneGroup && (groups_.empty() || accepts(0, 0));
+    if (oneGroup && !all) return;
+    const std::size_t first = found;
+    if (all) sweepRun<true>(found);
+    else sweepRun<false>(found);
+    // The loop noted places in the sorted list: turn them into items, the one added first first.
+    for (std::size_t k = first; k < found; ++k) {
+        const std::uint32_t ia = swept_[found_[k].a].item, ib = swept_[found_[k].b].item;
+        found_[k] = {ia < ib ? ia : ib, ia < ib ? ib : ia, 0};
+    }
+}
+
+template <bool All>
+void BroadPhaseGrid::sweepRun(std::size_t& found) const {
+    const std::size_t n = swept_.size();
+    const float* lo = sweptLo_.data();
+    const Across* across = sweptAcross_.data();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const float hi = swept_[i].hi;
+        const Across a = across[i];
+        const std::uint32_t group = swept_[i].group;
+        if (found + (n - i) > found_.size()) found_.resize((found + (n - i)) * 2);
+        Found* out = found_.data();
+        // Sorted by start: the ones after i that start before i ends overlap it along the axis.
+        // Whether one overlaps it across is noted without a branch (a coin toss to predict).
+        for (std::size_t j = i + 1; lo[j] <= hi; ++j) {
+            out[found] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), 0};
+            found += (across[j].lo <= a.hi) & (a.lo <= across[j].hi) & (All || accepts(group, swept_[j].group));
+        }
+    }
+}
+
 int BroadPhaseGrid::cellX(float x) const {
     const float f = (x - originX_) * inv_;
     if (!(f > 0)) return 0;  // also catches NaN
@@ -98,6 +186,11 @@ void BroadPhaseGrid::build() {
         for (std::uint32_t s : small_) byGroup_[groupStart_[items_[s].group]++] = s;
         small_.swap(byGroup_);
     }
+    if (small_.size() <= kSweepMax) {
+        buildSweep();
+        return;
+    }
+    sweep_ = false;
     // Size the grid to the shapes; far-flung shapes make the cells coarser, never the grid huge.
     const double maxCells = std::max<double>(64, 4.0 * static_cast<double>(small_.size()));
     double size = cellSize_;

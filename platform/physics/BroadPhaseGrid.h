@@ -1,6 +1,9 @@
 #pragma once
 // Uniform grid broad phase: bins bounds into square cells and reports every pair of bounds
 // that overlap, once. Rebuilt each step into reused arrays, so a steady scene allocates nothing.
+// A few hundred bounds are not binned: they are kept sorted along the longer side of their area
+// (from the last build's order, which a moving scene hardly changes) and swept, which finds the
+// same pairs for less than building the cells costs.
 // Bounds much larger than a cell (a screen-sized boundary box) skip the grid and are paired
 // with everything by a plain bounds test. Each bounds may carry a collision filter (category
 // and mask, see Collider2D): pairs the filter refuses are never tested, so a crowd of shapes
@@ -55,6 +58,9 @@ private:
     // same range: each pair within it once).
     void notePairs(std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint32_t b1, std::size_t cell,
                    std::size_t& found) const;
+    // Sort and sweep: notes the overlapping pairs of the small bounds (each once, lower index first).
+    void sweepPairs(std::size_t& found) const;
+    void buildSweep();
 
     float cellSize_ = 2.0f;  // measured: 1.75 to 2.5 do best on bullets and 1 x 1 enemies
     float originX_ = 0, originY_ = 0, inv_ = 1;
@@ -72,6 +78,32 @@ private:
         std::uint32_t a, b, cell;
     };
     mutable std::vector<Found> found_;   // scratch for forEachPair
+
+    // The sweep (used for up to kSweepMax small bounds): each one's extent along the sweep axis
+    // and across it, sorted by where it starts along the axis.
+    struct Swept {
+        float lo, hi;      // along the axis
+        float lo2, hi2;    // across it
+        std::uint32_t pos;    // index in small_
+        std::uint32_t item;   // index in items_
+        std::uint32_t group;
+    };
+    static constexpr std::size_t kSweepMax = 320;
+    bool sweep_ = false;  // this build sweeps instead of binning
+    bool sweepAlongY_ = false;
+    bool sweepFlip_ = false;     // the next build sweeps along the other axis
+    int sweepHold_ = 0;          // builds to go before the axis may change again
+    std::vector<Swept> swept_;
+    struct Across {
+        float lo, hi;
+    };
+    // The same, for the sweep's inner loop: the starts (with an endless one after the last) and
+    // the extents across, each array on its own so the loop reads 12 bytes a bounds, not 32.
+    std::vector<float> sweptLo_;
+    std::vector<Across> sweptAcross_;
+    std::vector<std::uint32_t> sweepOrder_;  // the last build's order (indices into small_)
+    template <bool All>
+    void sweepRun(std::size_t& found) const;
 };
 
 template <class F, class Ahead>
@@ -82,7 +114,8 @@ void BroadPhaseGrid::forEachPair(F&& f, Ahead&& ahead) const {
     std::size_t found = 0;
     std::size_t cell = 0;
     const bool oneGroup = groups_.size() <= 1;
-    for (int cy = 0; cy < ny_; ++cy) {
+    if (sweep_) sweepPairs(found);
+    for (int cy = 0; cy < ny_ && !sweep_; ++cy) {
         for (int cx = 0; cx < nx_; ++cx, ++cell) {
             const std::uint32_t begin = start_[cell], end = start_[cell + 1];
             if (end - begin < 2) continue;
@@ -112,8 +145,8 @@ void BroadPhaseGrid::forEachPair(F&& f, Ahead&& ahead) const {
         const Item& a = items_[p.a];
         const Item& b = items_[p.b];
         // A pair sharing several cells is reported by the cell that holds the lower left corner
-        // of their common area.
-        if (a.x0 != a.x1 || a.y0 != a.y1 || b.x0 != b.x1 || b.y0 != b.y1) {
+        // of their common area (the sweep finds each pair once).
+        if (!sweep_ && (a.x0 != a.x1 || a.y0 != a.y1 || b.x0 != b.x1 || b.y0 != b.y1)) {
             const int ox = a.x0 > b.x0 ? a.x0 : b.x0;
             const int oy = a.y0 > b.y0 ? a.y0 : b.y0;
             if (static_cast<std::size_t>(oy) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(ox) != p.cell)

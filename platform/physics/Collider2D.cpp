@@ -16,7 +16,7 @@ Collider2D::Collider2D(const Collider2D& other)
 
 Collider2D::~Collider2D() {
     // Normally onDisable and onDestroy have already let go; this covers odd teardowns quietly.
-    if (world_) world_->dropCollider(*this);
+    if (world_) world_->dropCollider(*this, true);
 }
 
 void Collider2D::setOffset(Vec2 offset) {

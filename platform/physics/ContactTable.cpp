@@ -58,20 +58,27 @@ std::uint32_t ContactTable::findSlot(std::uint64_t key) const {
 }
 
 bool ContactTable::touch(std::uint64_t key, Collider2D* a, Collider2D* b, std::uint32_t step) {
+    const std::uint32_t index = touchUnchained(key, a, b, step);
+    if (index == kNone) return false;
+    link(index);
+    return true;
+}
+
+std::uint32_t ContactTable::touchUnchained(std::uint64_t key, Collider2D* a, Collider2D* b, std::uint32_t step) {
     if ((contacts_.size() + 1) * 2 > slots_.size()) grow();
     std::size_t h = hash(key) & mask_;
     for (; slots_[h].index != kNone; h = (h + 1) & mask_) {
         if (slots_[h].key == key) {
             seen_[slots_[h].index] = step;
-            return false;
+            return kNone;
         }
     }
-    slots_[h] = {key, static_cast<std::uint32_t>(contacts_.size())};
+    const auto index = static_cast<std::uint32_t>(contacts_.size());
+    slots_[h] = {key, index};
     contacts_.push_back({key, a, b});
     seen_.push_back(step);
     links_.emplace_back();
-    link(contacts_.size() - 1);
-    return true;
+    return index;
 }
 
 void ContactTable::removeAt(std::size_t index) {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+#include "platform/physics/Collider2D.h"
 
-class Collider2D;
+namespace engine {
 
 class ContactTable {
 public:
@@ -31,17 +31,40 @@ public:
 
     // Marks the pair as seen in this step; true when it was not in the table before.
     bool touch(std::uint64_t key, Collider2D* a, Collider2D* b, std::uint32_t step);
-    // Starts loading the slot where a lookup of the key begins (a batch of touches asks for
-    // the slots of later pairs while it works on the current one).
-    void prefetch(std::uint64_t key) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[hash(key) & mask_]);
-    }
+    // The same without chaining a new contact to its colliders yet: returns its index, or
+    // kNone when the pair was there. The caller chains each new one (chainNew) before anything
+    // else reads or removes from the table, in the order they were added: chaining reads both
+    // colliders, which a batch can ask for ahead while it adds the rest.
+    std::uint32_t touchUnchained(std::uint64_t key, Collider2D* a, Collider2D* b, std::uint32_t step);
+    void chainNew(std::uint32_t index) { link(index); }
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+    // Where a lookup of the key begins (a batch of touches asks for the slots of later pairs
+    // while it works on the current one: __builtin_prefetch(slotOf(key))). The address, not a
+    // function that prefetches: GCC drops calls to a function that only prefetches (it counts
+    // as having no effect), so the prefetch has to be written where it is wanted.
+    const void* slotOf(std::uint64_t key) const { return slots_.data() + (hash(key) & mask_); }
 
     // Removes each contact that was not seen in this step and that keep() does not hold on to,
     // calling gone(contact) first.
     template <class Keep, class Gone>
     void sweep(std::uint32_t step, Keep&& keep, Gone&& gone) {
+        // The few contacts not seen read both colliders and then their objects (keep and gone
+        // look at the colliders' places and counts and at whether the objects are dying): ask
+        // for the colliders of a later unseen one, and nearer on for its objects.
+        constexpr std::size_t kColliders = 24, kObjects = 10;
         for (std::size_t i = 0; i < contacts_.size();) {
+            const std::size_t n = contacts_.size();
+            if (i + kColliders < n && seen_[i + kColliders] != step && contacts_[i + kColliders].a) {
+                const Contact& later = contacts_[i + kColliders];
+                __builtin_prefetch(reinterpret_cast<const char*>(later.a) + 32);
+                __builtin_prefetch(reinterpret_cast<const char*>(later.a) + 84);
+                __builtin_prefetch(reinterpret_cast<const char*>(later.b) + 32);
+                __builtin_prefetch(reinterpret_cast<const char*>(later.b) + 84);
+            }
+            if (i + kObjects < n && seen_[i + kObjects] != step && contacts_[i + kObjects].a) {
+                __builtin_prefetch(&contacts_[i + kObjects].a->object());
+                __builtin_prefetch(&contacts_[i + kObjects].b->object());
+            }
             if (seen_[i] == step || keep(contacts_[i])) {
                 seen_[i] = step;
                 ++i;
@@ -65,7 +88,6 @@ public:
     void releaseColliders();
 
 private:
-    static constexpr std::uint32_t kNone = 0xffffffffu;
     static std::size_t hash(std::uint64_t key) {
         key ^= key >> 33;
         key *= 0xff51afd7ed558ccdull;

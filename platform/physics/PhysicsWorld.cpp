@@ -17,6 +17,8 @@ Bounds2D merge(const Bounds2D& a, const Bounds2D& b) {
 
 }  // namespace
 
+Transform& PhysicsWorld::Proxy::transform() const { return object->transform(); }
+
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime) {}
 
 PhysicsWorld::~PhysicsWorld() {
@@ -46,14 +48,13 @@ PhysicsWorld& PhysicsWorld::of(Runtime& runtime) {
 // ---------------------------------------------------------------- registration
 
 void PhysicsWorld::addCollider(Collider2D& c) {
-    if (c.world_ && c.world_ != this) c.world_->dropCollider(c);
+    if (c.world_ && c.world_ != this) c.world_->dropCollider(c, false);
     c.world_ = this;
     if (c.proxy_ >= 0) return;
     if (c.sequence_ == 0) c.sequence_ = ++nextSequence_;
     Proxy p;
     p.collider = &c;
     p.object = &c.object();
-    p.transform = &c.transform();
     p.sequence = c.sequence_;
     c.proxy_ = static_cast<int>(proxies_.size());
     proxies_.push_back(p);
@@ -76,7 +77,14 @@ bool PhysicsWorld::dying(const SceneObject& object) {
     return false;
 }
 
+void PhysicsWorld::markGone(const Collider2D& c) {
+    for (std::vector<Event>* list : beingDelivered_)
+        for (Event& e : *list)
+            if (e.a == &c || e.b == &c) e.gone = true;
+}
+
 void PhysicsWorld::forgetCollider(Collider2D& c) {
+    if (!beingDelivered_.empty()) markGone(c);
     removeCollider(c);
     if (c.contactCount_ == 0) return;
     // The survivors hear the leave now, while the dying collider can still be read; but not
@@ -94,14 +102,15 @@ void PhysicsWorld::forgetCollider(Collider2D& c) {
         e.a = other;
         e.b = &c;
         e.tellB = false;
-        leaves.push_back(std::move(e));
+        leaves.push_back(e);
     });
     c.contactCount_ = 0;
     std::sort(leaves.begin(), leaves.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
     deliver(leaves);
 }
 
-void PhysicsWorld::dropCollider(Collider2D& c) {
+void PhysicsWorld::dropCollider(Collider2D& c, bool freed) {
+    if (freed && !beingDelivered_.empty()) markGone(c);
     removeCollider(c);
     if (c.contactCount_ > 0) {
         contacts_.removeAllOf(&c, [&](const ContactTable::Contact& k) {
@@ -154,22 +163,20 @@ void PhysicsWorld::integrateBodies(float dt) {
 }
 
 void PhysicsWorld::updateShapes() {
-    // Each proxy reads its transform and its object's flags (the transform lives inside the
-    // object, the objects are spread over the heap): ask for the three cache lines from the
-    // transform on of a later proxy while this one is worked on.
+    // Each proxy reads its object's first two cache lines (flags, transform; the objects are
+    // spread over the heap): ask for them for a later proxy while this one is worked on.
     constexpr std::size_t kAhead = 6;
     const std::size_t n = proxies_.size();
     for (std::size_t k = 0; k < n; ++k) {
         if (k + kAhead < n) {
-            const char* t = reinterpret_cast<const char*>(proxies_[k + kAhead].transform);
-            __builtin_prefetch(t);
-            __builtin_prefetch(t + 64);
-            __builtin_prefetch(t + 128);
+            const char* o = reinterpret_cast<const char*>(proxies_[k + kAhead].object);
+            __builtin_prefetch(o);
+            __builtin_prefetch(o + 64);
         }
         Proxy& p = proxies_[k];
-        p.frozen = false;
-        for (const Transform* up = p.transform; up && !p.frozen; up = up->parent()) p.frozen = up->object().destroyRequested();
-        const Transform& t = *p.transform;
+        const Transform& t = p.object->transform();
+        p.frozen = p.object->destroyRequested();
+        for (const Transform* up = t.parent(); up && !p.frozen; up = up->parent()) p.frozen = up->object().destroyRequested();
         // Most colliders sit on root objects, whose world values are their local ones.
         const bool root = t.parent() == nullptr;
         const std::uint64_t version = root ? t.localVersion() : t.worldVersion();
@@ -182,12 +189,13 @@ void PhysicsWorld::updateShapes() {
         if (p.dirty) {
             p.category = p.collider->category_;
             p.mask = p.collider->mask_;
-            p.kind = p.collider->kind_;
+            p.shape.kind = p.collider->kind_;
             p.offset = p.collider->offset_;
             p.localHalf = p.collider->localHalf();
         }
-        const Shape2D shape = root ? placeShape(p.kind, p.offset, p.localHalf, t.localPosition(), t.localRotation(), t.localScale())
-                                   : placeShape(p.kind, p.offset, p.localHalf, t.position(), t.rotation(), t.lossyScale());
+        const ShapeKind kind = p.shape.kind;
+        const Shape2D shape = root ? placeShape(kind, p.offset, p.localHalf, t.localPosition(), t.localRotation(), t.localScale())
+                                   : placeShape(kind, p.offset, p.localHalf, t.position(), t.rotation(), t.lossyScale());
         ++stats_.shapesUpdated;
         p.motion = p.fresh ? Vec2{} : shape.center - p.shape.center;
         const float thick = shape.thickness();
@@ -245,13 +253,29 @@ void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j) {
 
 void PhysicsWorld::touchHits() {
     // The table outgrows the cache in a crowded scene: ask for the slots a few pairs ahead, so
-    // their misses overlap instead of queueing one after the other.
-    constexpr std::size_t kAhead = 8;
+    // their misses overlap instead of queueing one after the other (a lookup is short: far
+    // enough ahead to cover a load from memory).
+    constexpr std::size_t kAhead = 24;
     const std::size_t n = hits_.size();
+    fresh_.clear();
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) contacts_.prefetch(hits_[k + kAhead].key);
+        if (k + kAhead < n) __builtin_prefetch(contacts_.slotOf(hits_[k + kAhead].key));
         const Hit& h = hits_[k];
-        if (!contacts_.touch(h.key, h.first, h.second, frame_)) continue;
+        const std::uint32_t index = contacts_.touchUnchained(h.key, h.first, h.second, frame_);
+        if (index != ContactTable::kNone) fresh_.push_back({index, static_cast<std::uint32_t>(k)});
+    }
+    // The new contacts are chained to their colliders and counted on them: both colliders are
+    // read, so ask for them a few contacts ahead. Same order as they were found.
+    const std::size_t m = fresh_.size();
+    for (std::size_t k = 0; k < m; ++k) {
+        if (k + kAhead < m) {
+            // Their counts and chain heads sit past the component's own fields.
+            const Hit& later = hits_[fresh_[k + kAhead].hit];
+            __builtin_prefetch(reinterpret_cast<const char*>(later.first) + 88);
+            __builtin_prefetch(reinterpret_cast<const char*>(later.second) + 88);
+        }
+        const Hit& h = hits_[fresh_[k].hit];
+        contacts_.chainNew(fresh_[k].contact);
         ++h.first->contactCount_;
         ++h.second->contactCount_;
         Event e;
@@ -259,7 +283,7 @@ void PhysicsWorld::touchHits() {
         e.a = h.first;
         e.b = h.second;
         e.enter = true;
-        events_.push_back(std::move(e));
+        events_.push_back(e);
     }
     hits_.clear();
 }
@@ -296,43 +320,123 @@ void PhysicsWorld::step(Runtime& runtime) {
             e.b = c.b;
             e.tellA = !dying(c.a->object());
             e.tellB = !dying(c.b->object());
-            events_.push_back(std::move(e));
+            events_.push_back(e);
         });
 
     for (const Event& e : events_) ++(e.enter ? stats_.enters : stats_.leaves);
     if (events_.empty()) return;
-    std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
-        return x.enter != y.enter ? !x.enter : x.key < y.key;
-    });
-    // Handlers may add, remove and destroy colliders: deliver from a list of our own.
-    delivering_.swap(events_);
+    // Leaves before enters, each by key. The enters were found first (touchHits), the leaves
+    // after them (the sweep): each run is sorted on its own, into a list of our own (handlers
+    // may add, remove and destroy colliders).
+    delivering_.clear();
+    appendSorted(events_.begin() + static_cast<std::ptrdiff_t>(stats_.enters), events_.end(), delivering_);
+    appendSorted(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(stats_.enters), delivering_);
     events_.clear();
     deliver(delivering_);
     delivering_.clear();
 }
 
-void PhysicsWorld::deliver(std::vector<Event>& events) {
-    for (Event& e : events) {
-        Collider2D* a = e.a.get();
-        Collider2D* b = e.b.get();
-        if (!a || !b) continue;
-        if (e.tellA) tell(*a, *b, e.enter);
-        a = e.a.get();
-        b = e.b.get();
-        if (a && b && e.tellB) tell(*b, *a, e.enter);
+// Keys are unique within a run, so any correct sort gives the one order. A long run is sorted by
+// its key's bytes (least significant first, skipping bytes that are the same in every key): the
+// cost grows with the count, where a comparison sort's grows faster.
+void PhysicsWorld::appendSorted(std::vector<Event>::iterator first, std::vector<Event>::iterator last,
+                                std::vector<Event>& out) {
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    const std::size_t at = out.size();
+    out.insert(out.end(), first, last);
+    if (n < 2) return;
+    Event* const base = out.data() + at;
+    if (n < 128) {
+        std::sort(base, base + n, [](const Event& x, const Event& y) { return x.key < y.key; });
+        return;
     }
+    std::uint64_t any = 0, all = ~std::uint64_t(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        any |= base[i].key;
+        all &= base[i].key;
+    }
+    const std::uint64_t varying = any ^ all;
+    sortScratch_.resize(n);
+    Event* src = base;
+    Event* dst = sortScratch_.data();
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        if (((varying >> shift) & 0xff) == 0) continue;
+        std::size_t start[257] = {};
+        for (std::size_t i = 0; i < n; ++i) ++start[((src[i].key >> shift) & 0xff) + 1];
+        for (std::size_t d = 1; d < 257; ++d) start[d] += start[d - 1];
+        for (std::size_t i = 0; i < n; ++i) dst[start[(src[i].key >> shift) & 0xff]++] = src[i];
+        std::swap(src, dst);
+    }
+    if (src != base) std::copy(src, src + n, base);
 }
 
-void PhysicsWorld::tell(Collider2D& self, Collider2D& other, bool enter) {
+void PhysicsWorld::deliver(std::vector<Event>& events) {
+    // Handlers may add and destroy colliders, but nothing is freed before the frame ends unless
+    // a handler clears the runtime: then the freed colliders mark their events here gone.
+    beingDelivered_.push_back(&events);
+    // Telling a side reads its collider, then its object, then the object's component list,
+    // then each component: a chain of loads from all over the heap. First a tight pass that
+    // only follows those chains (no handler runs in it, so every pointer read is valid) and
+    // notes where each side's object and components are; many chains are in flight at once
+    // there. The delivery then asks for those places a few events ahead, with no load to wait
+    // for. The notes are only hints: a handler may move things, and every read is made anew.
+    // (A delivery started by a handler inside another one goes without: the notes are the outer's.)
+    const std::size_t n = events.size();
+    const bool hinted = beingDelivered_.size() == 1;
+    if (hinted) hints_.resize(n);
+    constexpr std::size_t kColliderAhead = 8;
+    for (std::size_t k = 0; hinted && k < n; ++k) {
+        if (k + kColliderAhead < n) {
+            __builtin_prefetch(reinterpret_cast<const char*>(events[k + kColliderAhead].a) + 32);
+            __builtin_prefetch(reinterpret_cast<const char*>(events[k + kColliderAhead].b) + 32);
+        }
+        const Event& e = events[k];
+        Hint& h = hints_[k];
+        if (e.gone) {
+            h = Hint{};
+            continue;
+        }
+        const Collider2D* sides[2] = {e.a, e.b};
+        for (int s = 0; s < 2; ++s) {
+            const SceneObject& o = sides[s]->object();
+            h.object[s] = &o;
+            const auto& list = o.components();
+            const std::size_t m = list.size() < Hint::kComponents ? list.size() : Hint::kComponents;
+            for (std::size_t j = 0; j < Hint::kComponents; ++j) h.component[s][j] = j < m ? list[j].get() : nullptr;
+        }
+    }
+    constexpr std::size_t kAhead = 10;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (hinted && k + kAhead < n) {
+            const Hint& h = hints_[k + kAhead];
+            for (int s = 0; s < 2; ++s) {
+                const char* o = reinterpret_cast<const char*>(h.object[s]);
+                __builtin_prefetch(o);        // its flags
+                __builtin_prefetch(o + 64);   // the component list
+                __builtin_prefetch(o + 128);  // the tag, which handlers compare
+                // A component may straddle two lines: its table pointer, then its flags and fields.
+                for (const Component* c : h.component[s]) {
+                    __builtin_prefetch(c);
+                    __builtin_prefetch(reinterpret_cast<const char*>(c) + 56);
+                }
+            }
+        }
+        const Event& e = events[k];
+        if (e.gone) continue;
+        if (e.tellA) tell(*e.a, *e.b, e);
+        if (!e.gone && e.tellB) tell(*e.b, *e.a, e);
+    }
+    beingDelivered_.pop_back();
+}
+
+void PhysicsWorld::tell(Collider2D& self, Collider2D& other, const Event& event) {
     SceneObject& o = self.object();
-    const Life selfLife = self.life();
-    const Life otherLife = other.life();
     const std::size_t count = o.components().size();
-    for (std::size_t k = 0; k < count && k < o.components().size(); ++k) {
-        if (!selfLife->alive || !otherLife->alive || !o.activeInHierarchy()) return;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (event.gone || k >= o.components().size() || !o.activeInHierarchy()) return;
         Component* c = o.components()[k].get();
         if (!c->alive()) continue;
-        if (enter) c->onTriggerEnter(other);
+        if (event.enter) c->onTriggerEnter(other);
         else c->onTriggerExit(other);
     }
 }
@@ -340,7 +444,7 @@ void PhysicsWorld::tell(Collider2D& self, Collider2D& other, bool enter) {
 // ---------------------------------------------------------------- queries
 
 Shape2D PhysicsWorld::currentShape(const Proxy& p) const {
-    if (!p.dirty && !p.fresh && p.transform->worldVersion() == p.version) return p.shape;
+    if (!p.dirty && !p.fresh && p.transform().worldVersion() == p.version) return p.shape;
     return p.collider->worldShape();
 }
 

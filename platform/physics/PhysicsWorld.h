@@ -76,9 +76,11 @@ private:
     friend class Collider2D;
     friend class Rigidbody2D;
 
-    // What the pair tests read sits in the first cache line; the rest is for the update.
+    // Two cache lines: what the pair tests read sits in the first, what the shape update reads
+    // of the collider's settings and last state in the second (the transform is the object's:
+    // its moving part shares the object's first line with the flags the update reads).
     struct alignas(64) Proxy {
-        Shape2D shape;
+        Shape2D shape;              // its kind is the collider's, copied with its settings
         Vec2 motion;                // movement of the centre during this step
         std::uint32_t sequence = 0;
         bool fast = false;          // moved further than its thickness this step
@@ -90,28 +92,34 @@ private:
         Collider2D* collider = nullptr;
         SceneObject* object = nullptr;
 
-        Transform* transform = nullptr;
         std::uint64_t version = 0;  // transform world version the shape was built from
         Bounds2D bounds;            // of the shape now
         Bounds2D sweptBounds;       // over the whole movement, for the broad phase
-        ShapeKind kind = ShapeKind::Box;
         Vec2 offset;                // the collider's settings, kept here so a step reads one place
         Vec2 localHalf;
+
+        Transform& transform() const;
     };
+    // An enter or leave to deliver. The colliders are plain pointers: between the step that
+    // finds the events and their delivery nothing is freed, and a collider that is freed while a
+    // list is being delivered (a handler that clears the runtime) first tells the world, which
+    // marks its events gone (see forgetCollider). Counted references cost two atomic updates of
+    // a token elsewhere in memory for each side of each event, and again for each side told.
     struct Event {
         std::uint64_t key = 0;
-        Ref<Collider2D> a;
-        Ref<Collider2D> b;
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
         bool enter = false;
         bool tellA = true;
         bool tellB = true;
+        bool gone = false;  // one side was destroyed during the delivery: nobody hears it
     };
 
     // Called by colliders and bodies from their hooks.
     void addCollider(Collider2D& c);
     void removeCollider(Collider2D& c);
     void forgetCollider(Collider2D& c);
-    void dropCollider(Collider2D& c);
+    void dropCollider(Collider2D& c, bool freed);
     void markDirty(Collider2D& c);
     void addBody(Rigidbody2D& b);
     void removeBody(Rigidbody2D& b);
@@ -124,8 +132,11 @@ private:
     void touchHits();
     static bool inside(const Proxy& p, const Proxy& q);
     bool frozen(const Collider2D& c) const { return c.proxy_ >= 0 && proxies_[static_cast<std::size_t>(c.proxy_)].frozen; }
-    static void deliver(std::vector<Event>& events);
-    static void tell(Collider2D& self, Collider2D& other, bool enter);
+    void deliver(std::vector<Event>& events);
+    void appendSorted(std::vector<Event>::iterator first, std::vector<Event>::iterator last, std::vector<Event>& out);
+    void tell(Collider2D& self, Collider2D& other, const Event& event);
+    // A collider going away while events are being delivered: its events there are gone.
+    void markGone(const Collider2D& c);
     static bool dying(const SceneObject& object);
     Shape2D currentShape(const Proxy& p) const;
 
@@ -142,8 +153,22 @@ private:
         Collider2D* second;
     };
     std::vector<Hit> hits_;
+    struct Fresh {
+        std::uint32_t contact;  // index in the table
+        std::uint32_t hit;      // index in hits_
+    };
+    std::vector<Fresh> fresh_;  // the step's new contacts, in the order found
     std::vector<Event> events_;
     std::vector<Event> delivering_;
+    std::vector<Event> sortScratch_;
+    std::vector<std::vector<Event>*> beingDelivered_;  // the lists deliver() is in, innermost last
+    // Where each side of an event to deliver had its object and first components (see deliver).
+    struct Hint {
+        static constexpr std::size_t kComponents = 4;
+        const SceneObject* object[2];
+        const Component* component[2][kComponents];
+    };
+    std::vector<Hint> hints_;
     Stats stats_;
 };
 

@@ -58,6 +58,7 @@ TEST_P(GridPairs, SameAsAllPairs) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GridPairs,
                          ::testing::Values(GridCase{0, 10, 1, 1}, GridCase{300, 10, 1, 1.25f}, GridCase{300, 10, 3, 0.5f},
+                                           GridCase{120, 10, 2, 1}, GridCase{317, 6, 0.5f, 1}, GridCase{318, 6, 0.5f, 1},
                                            GridCase{2000, 40, 1.5f, 1}, GridCase{500, 5, 0.3f, 4}));
 
 TEST(ContactTable, AgreesWithASetThroughInsertsAndSweeps) {

@@ -49,8 +49,11 @@ INSTANTIATE_TEST_SUITE_P(Masks, FilterPairs,
                                            FilterCase{4, 0xffff, 1, 3, false}));
 
 // The grid with several filters mixed in its cells gives the pairs a plain loop over every
-// pair would, once each, the earlier added first.
-TEST(CollisionFilterGrid, SameAsAllPairsWithTheFilterApplied) {
+// pair would, once each, the earlier added first: binned (600 bounds) and swept (a few hundred
+// or fewer), moved a little between builds so the sweep starts from its last order.
+class CollisionFilterGrid : public ::testing::TestWithParam<int> {};
+
+TEST_P(CollisionFilterGrid, SameAsAllPairsWithTheFilterApplied) {
     struct Filter {
         std::uint16_t category, mask;
     };
@@ -60,7 +63,7 @@ TEST(CollisionFilterGrid, SameAsAllPairsWithTheFilterApplied) {
     std::uniform_int_distribution<int> pick(0, 3);
     std::vector<engine::Bounds2D> bounds;
     std::vector<Filter> chosen;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < GetParam(); ++i) {
         const float x = pos(rng), y = pos(rng);
         bounds.push_back({{x, y}, {x + size(rng), y + size(rng)}});
         chosen.push_back(filters[pick(rng)]);
@@ -71,20 +74,30 @@ TEST(CollisionFilterGrid, SameAsAllPairsWithTheFilterApplied) {
     chosen.push_back(filters[0]);
     engine::BroadPhaseGrid grid;
     grid.setCellSize(1.0f);
-    grid.clear();
-    for (std::uint32_t i = 0; i < bounds.size(); ++i) grid.add(i, bounds[i], chosen[i].category, chosen[i].mask);
-    grid.build();
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> found, expected;
-    grid.forEachPair([&](std::uint32_t a, std::uint32_t b) { found.emplace_back(a, b); });
-    for (std::uint32_t i = 0; i < bounds.size(); ++i)
-        for (std::uint32_t j = i + 1; j < bounds.size(); ++j)
-            if ((chosen[i].category & chosen[j].mask) && (chosen[j].category & chosen[i].mask) &&
-                engine::BroadPhaseGrid::overlap(bounds[i], bounds[j]))
-                expected.emplace_back(i, j);
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, expected);
-    EXPECT_FALSE(expected.empty());
+    std::uniform_real_distribution<float> step(-0.3f, 0.3f);
+    for (int round = 0; round < 4; ++round) {
+        grid.clear();
+        for (std::uint32_t i = 0; i < bounds.size(); ++i) grid.add(i, bounds[i], chosen[i].category, chosen[i].mask);
+        grid.build();
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> found, expected;
+        grid.forEachPair([&](std::uint32_t a, std::uint32_t b) { found.emplace_back(a, b); });
+        for (std::uint32_t i = 0; i < bounds.size(); ++i)
+            for (std::uint32_t j = i + 1; j < bounds.size(); ++j)
+                if ((chosen[i].category & chosen[j].mask) && (chosen[j].category & chosen[i].mask) &&
+                    engine::BroadPhaseGrid::overlap(bounds[i], bounds[j]))
+                    expected.emplace_back(i, j);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected) << "round " << round;
+        EXPECT_FALSE(expected.empty());
+        // Every small one moves a little, up or across by turns.
+        for (std::size_t i = 0; i + 2 < bounds.size(); ++i) {
+            const engine::Vec2 d = round % 2 ? engine::Vec2{step(rng), 0} : engine::Vec2{0, step(rng) * 4};
+            bounds[i] = {bounds[i].min + d, bounds[i].max + d};
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, CollisionFilterGrid, ::testing::Values(600, 300, 40, 1));
 
 TEST_F(CollisionFilter, ExcludingAnOpenPairEndsItAndQueriesStillSeeBoth) {
     auto& a = box("a", {0, 0}, {1, 1});
