@@ -112,7 +112,7 @@ void DrawListExecutor::flush() {
 }
 
 const DrawListExecutor::RegionLook& DrawListExecutor::regionLook(int id, const PixelImage& image, std::uint64_t version,
-                                                                  const Vec2 (&uv)[4]) {
+                                                                 const Vec2 (&uv)[4]) {
     static const RegionLook kNothing;
     float u0 = uv[0].x, u1 = uv[0].x, v0 = uv[0].y, v1 = uv[0].y;
     for (const Vec2& p : uv) {
@@ -152,11 +152,14 @@ bool DrawListExecutor::drawPlaced(const DrawQuad& quad, Blend blend, const Regio
     const Vec2* uv = quad.uv;
     if (!(c[1].x > c[0].x && c[3].y > c[0].y)) return false;  // flipped: the renderer's own path
     const SDL_Rect placed{static_cast<int>(std::lround(c[0].x)), static_cast<int>(std::lround(c[0].y)),
-                          static_cast<int>(std::lround(c[1].x - c[0].x)), static_cast<int>(std::lround(c[3].y - c[0].y))};
+                          static_cast<int>(std::lround(c[1].x - c[0].x)),
+                          static_cast<int>(std::lround(c[3].y - c[0].y))};
     const SDL_Rect screen{0, 0, logicalWidth_, logicalHeight_};
     SDL_Rect visible;
     if (placed.w <= 0 || placed.h <= 0 || !SDL_IntersectRect(&placed, &screen, &visible)) return true;
-    const SDL_BlendMode mode = blend == Blend::Add ? SDL_BLENDMODE_ADD : blend == Blend::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = blend == Blend::Add    ? SDL_BLENDMODE_ADD
+                               : blend == Blend::Copy ? SDL_BLENDMODE_NONE
+                                                      : SDL_BLENDMODE_BLEND;
     if (quad.texture < 0 || (look && look->uniform)) {
         // One colour: a fill, the cheapest thing a software renderer draws.
         const float r = look ? look->rgba[0] / 255.0f : 1, g = look ? look->rgba[1] / 255.0f : 1;
@@ -172,7 +175,8 @@ bool DrawListExecutor::drawPlaced(const DrawQuad& quad, Blend blend, const Regio
     }
     if (!(uv[1].x > uv[0].x && uv[3].y > uv[0].y) || !image) return false;
     const SDL_Rect source{static_cast<int>(std::lround(uv[0].x)), static_cast<int>(std::lround(uv[0].y)),
-                          static_cast<int>(std::lround(uv[1].x - uv[0].x)), static_cast<int>(std::lround(uv[3].y - uv[0].y))};
+                          static_cast<int>(std::lround(uv[1].x - uv[0].x)),
+                          static_cast<int>(std::lround(uv[3].y - uv[0].y))};
     SDL_Texture* texture = nullptr;
     SDL_Rect from{visible.x - placed.x, visible.y - placed.y, visible.w, visible.h};
     if (placed.w == source.w && placed.h == source.h) {
@@ -283,7 +287,8 @@ const DrawListExecutor::Scaled* DrawListExecutor::scaledCopy(int id, const Pixel
     // The region as a surface of its own (the page's pixels are only borrowed), in the
     // renderer's format, then stretched the way SDL stretches with linear filtering.
     SDL_Surface* region = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(image.rgba.data() + (static_cast<std::size_t>(source.y) * image.width + source.x) * 4),
+        const_cast<std::uint8_t*>(image.rgba.data() +
+                                  (static_cast<std::size_t>(source.y) * image.width + source.x) * 4),
         source.w, source.h, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* converted = region ? SDL_ConvertSurfaceFormat(region, textureFormat_, 0) : nullptr;
     SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, textureFormat_);
@@ -315,15 +320,20 @@ bool DrawListExecutor::drawTurned(const DrawQuad& quad, Blend blend, const Uploa
     int angle = static_cast<int>(std::lround(std::atan2(across.y, across.x) / kDegree)) % 360;
     if (angle < 0) angle += 360;
     const int width = static_cast<int>(std::lround(w)), height = static_cast<int>(std::lround(h));
-    const std::array<int, 8> region{static_cast<int>(std::lround(uv[0].x)), static_cast<int>(std::lround(uv[0].y)),
+    const std::array<int, 8> region{static_cast<int>(std::lround(uv[0].x)),
+                                    static_cast<int>(std::lround(uv[0].y)),
                                     static_cast<int>(std::lround(uv[1].x - uv[0].x)),
-                                    static_cast<int>(std::lround(uv[3].y - uv[0].y)), width, height, angle,
+                                    static_cast<int>(std::lround(uv[3].y - uv[0].y)),
+                                    width,
+                                    height,
+                                    angle,
                                     static_cast<int>(version)};
     const Scaled* copy = turnedCopy(up.texture, up.width, up.height, region, quad, width, height, angle);
     if (!copy) return false;
     const float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
     const SDL_Rect placed{static_cast<int>(std::lround(cx - static_cast<float>(copy->width) / 2)),
-                          static_cast<int>(std::lround(cy - static_cast<float>(copy->height) / 2)), copy->width, copy->height};
+                          static_cast<int>(std::lround(cy - static_cast<float>(copy->height) / 2)), copy->width,
+                          copy->height};
     const SDL_Rect screen{0, 0, logicalWidth_, logicalHeight_};
     SDL_Rect visible;
     if (!SDL_IntersectRect(&placed, &screen, &visible)) return true;
@@ -338,11 +348,26 @@ bool DrawListExecutor::drawTurned(const DrawQuad& quad, Blend blend, const Uploa
     return true;
 }
 
+// A texture to draw a copy into, made the render target; the batch so far is drawn first.
+SDL_Texture* DrawListExecutor::openTarget(int width, int height, SDL_Texture*& previous) {
+    SDL_Texture* target = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return nullptr;
+    flush();
+    previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    return target;
+}
+
 const DrawListExecutor::Scaled* DrawListExecutor::turnedCopy(SDL_Texture* source, int sourceWidth, int sourceHeight,
                                                              const std::array<int, 8>& region, const DrawQuad& quad,
                                                              int width, int height, int angle) {
-    const std::array<int, 9> key{region[0], region[1], region[2], region[3], region[4], region[5], region[6], region[7],
-                                 static_cast<int>(reinterpret_cast<std::uintptr_t>(source) & 0x7fffffff)};
+    const std::array<int, 9> key{
+        region[0], region[1], region[2],
+        region[3], region[4], region[5],
+        region[6], region[7], static_cast<int>(reinterpret_cast<std::uintptr_t>(source) & 0x7fffffff)};
     if (auto it = turned_.find(key); it != turned_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -354,14 +379,9 @@ const DrawListExecutor::Scaled* DrawListExecutor::turnedCopy(SDL_Texture* source
     const int bw = static_cast<int>(std::ceil(std::fabs(ca) * 2 * hw + std::fabs(sa) * 2 * hh)) + 2;
     const int bh = static_cast<int>(std::ceil(std::fabs(sa) * 2 * hw + std::fabs(ca) * 2 * hh)) + 2;
     if (bw > kMaxSide || bh > kMaxSide) return nullptr;
-    SDL_Texture* target = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    SDL_Texture* previous = nullptr;
+    SDL_Texture* target = openTarget(bw, bh, previous);
     if (!target) return nullptr;
-    flush();
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, target) != 0) {
-        SDL_DestroyTexture(target);
-        return nullptr;
-    }
     // Straight colour and alpha copied in (no blending into the clear pixels), so the copy
     // blends later exactly as the picture would.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -376,7 +396,8 @@ const DrawListExecutor::Scaled* DrawListExecutor::turnedCopy(SDL_Texture* source
     for (int k = 0; k < 4; ++k) {
         v[k].position = {mx + ca * local[k].x - sa * local[k].y, my + sa * local[k].x + ca * local[k].y};
         v[k].color = {255, 255, 255, 255};
-        v[k].tex_coord = {quad.uv[k].x / static_cast<float>(sourceWidth), quad.uv[k].y / static_cast<float>(sourceHeight)};
+        v[k].tex_coord = {quad.uv[k].x / static_cast<float>(sourceWidth),
+                          quad.uv[k].y / static_cast<float>(sourceHeight)};
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, source, v, 4, indices, 6);
@@ -408,7 +429,8 @@ void DrawListExecutor::dropUnusedScaled() {
 
 namespace {
 std::uint32_t packed(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-    return static_cast<std::uint32_t>(r) << 24 | static_cast<std::uint32_t>(g) << 16 | static_cast<std::uint32_t>(b) << 8 | a;
+    return static_cast<std::uint32_t>(r) << 24 | static_cast<std::uint32_t>(g) << 16 |
+           static_cast<std::uint32_t>(b) << 8 | a;
 }
 
 // Rows [top, bottom) of a box from y0 to y1, a pixel wider each way, on a screen of h rows.
@@ -455,7 +477,8 @@ BackdropPlan::Command DrawListExecutor::planned(const DrawCommand& command, cons
                              c[1].x > c[0].x && c[3].y > c[0].y;
     if (!placedRight) return some;
     const SDL_Rect placed{static_cast<int>(std::lround(c[0].x)), static_cast<int>(std::lround(c[0].y)),
-                          static_cast<int>(std::lround(c[1].x - c[0].x)), static_cast<int>(std::lround(c[3].y - c[0].y))};
+                          static_cast<int>(std::lround(c[1].x - c[0].x)),
+                          static_cast<int>(std::lround(c[3].y - c[0].y))};
     if (placed.x > 0 || placed.x + placed.w < logicalWidth_ || placed.h <= 0) return some;
     BackdropPlan::Command full;
     full.top = std::clamp(placed.y, 0, logicalHeight_);
@@ -479,7 +502,8 @@ BackdropPlan::Command DrawListExecutor::planned(const DrawCommand& command, cons
     const Vec2* uv = quad.uv;
     if (!copy || !(uv[1].x > uv[0].x && uv[3].y > uv[0].y)) return some;
     const SDL_Rect source{static_cast<int>(std::lround(uv[0].x)), static_cast<int>(std::lround(uv[0].y)),
-                          static_cast<int>(std::lround(uv[1].x - uv[0].x)), static_cast<int>(std::lround(uv[3].y - uv[0].y))};
+                          static_cast<int>(std::lround(uv[1].x - uv[0].x)),
+                          static_cast<int>(std::lround(uv[3].y - uv[0].y))};
     const bool oneToOne = placed.w == source.w && placed.h == source.h;
     // scaledCopy's own limits, so the copy is sure to be drawn placed.
     if (!oneToOne && (placed.w > 4096 || placed.h > 4096 || source.x < 0 || source.y < 0 ||
@@ -497,14 +521,9 @@ const DrawListExecutor::Scaled* DrawListExecutor::foldedCopy(SDL_Texture* base, 
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    SDL_Texture* target = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, from.w, from.h);
+    SDL_Texture* previous = nullptr;
+    SDL_Texture* target = openTarget(from.w, from.h, previous);
     if (!target) return nullptr;
-    flush();
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, target) != 0) {
-        SDL_DestroyTexture(target);
-        return nullptr;
-    }
     // The same copy and fills the frame would make, so every pixel comes out the same.
     SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(base, 255, 255, 255);
@@ -529,9 +548,11 @@ bool DrawListExecutor::drawBackdrop(const DrawQuad& quad, const TextureStore* st
     if (!up) return false;
     const std::uint64_t version = store->version(quad.texture);
     const SDL_Rect placed{static_cast<int>(std::lround(c[0].x)), static_cast<int>(std::lround(c[0].y)),
-                          static_cast<int>(std::lround(c[1].x - c[0].x)), static_cast<int>(std::lround(c[3].y - c[0].y))};
+                          static_cast<int>(std::lround(c[1].x - c[0].x)),
+                          static_cast<int>(std::lround(c[3].y - c[0].y))};
     const SDL_Rect source{static_cast<int>(std::lround(uv[0].x)), static_cast<int>(std::lround(uv[0].y)),
-                          static_cast<int>(std::lround(uv[1].x - uv[0].x)), static_cast<int>(std::lround(uv[3].y - uv[0].y))};
+                          static_cast<int>(std::lround(uv[1].x - uv[0].x)),
+                          static_cast<int>(std::lround(uv[3].y - uv[0].y))};
     const SDL_Rect screen{0, 0, logicalWidth_, logicalHeight_};
     SDL_Rect visible;
     if (!SDL_IntersectRect(&placed, &screen, &visible)) return true;

@@ -89,6 +89,7 @@ private:
     bool drawBackdrop(const DrawQuad& quad, const TextureStore* store);
     const Scaled* foldedCopy(SDL_Texture* base, SDL_Rect from, const std::vector<std::uint32_t>& key,
                              const std::vector<std::uint32_t>& colours);
+    SDL_Texture* openTarget(int width, int height, SDL_Texture*& previous);
     void flush();
     SDL_Texture* white();
 
