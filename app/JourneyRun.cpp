@@ -11,6 +11,7 @@
 #include "app/DataFolder.h"
 #include "app/FrameLoop.h"
 #include "bot/MenuBot.h"
+#include "bot/SavedProgress.h"
 #include "core/PlayerPreference.h"
 #include "core/PrefsKeys.h"
 #include "menus/PauseKeyHandler.h"
@@ -61,13 +62,11 @@ Holdings holdingsOf(const engine::PreferenceStore& store) {
     h.lastRewardTime = store.getString(keys::kLastRewardTime.name, keys::kLastRewardTime.fallback);
     for (int d = 0; d < kDroneCount; ++d) {
         const auto k = static_cast<std::size_t>(d);
-        h.drones[k] = d == 0 || store.getInt(keys::at(keys::kPurchasedDroneRow, d), 0) == 1;
+        h.drones[k] = savedDroneOwned(store, d);
         h.droneLevels[k] = store.getInt(keys::at(keys::kDroneLevelRow, d), 0);
     }
-    // A power-up acts while its count is exactly 1; the gem packs (6, 7) are never held.
-    for (int i = 0; i < kPowerItemCount; ++i)
-        h.items[static_cast<std::size_t>(i)] =
-            i < 6 && store.getInt(keys::at(keys::kAdsWatchedForPowersRow, i), 0) == 1;
+    // The gem packs (6, 7) are never held: their counts are videos watched.
+    for (int i = 0; i < kPowerItemCount; ++i) h.items[static_cast<std::size_t>(i)] = i < 6 && savedItemOwned(store, i);
     return h;
 }
 

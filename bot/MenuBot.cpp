@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bot/SavedProgress.h"
 #include "core/PlayerPreference.h"
 #include "core/PrefsKeys.h"
 #include "platform/engine/Log.h"
@@ -339,14 +340,9 @@ std::string MenuBot::textOf(const std::string& path) const {
 
 int MenuBot::prefsInt(const std::string& key, int fallback) const { return runtime_.prefs().getInt(key, fallback); }
 
-bool MenuBot::droneOwned(int drone) const {
-    return drone == 0 || prefsInt(keys::at(keys::kPurchasedDroneRow, drone), 0) == 1;
-}
+bool MenuBot::droneOwned(int drone) const { return savedDroneOwned(runtime_.prefs(), drone); }
 
-bool MenuBot::itemOwned(int item) const {
-    // A power-up counts while its count is exactly 1, as the level's start reads it.
-    return prefsInt(keys::at(keys::kAdsWatchedForPowersRow, item), 0) == 1;
-}
+bool MenuBot::itemOwned(int item) const { return savedItemOwned(runtime_.prefs(), item); }
 
 int MenuBot::nextLevel() const {
     return std::clamp(prefsInt(keys::kLevelCleared.name, keys::kLevelCleared.fallback), 0, kLevelCount);
